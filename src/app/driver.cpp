@@ -1,0 +1,93 @@
+#include "app/driver.hpp"
+
+#include "app/exit_steps.hpp"
+#include "app/options.hpp"
+#include "browser/key_loop.hpp"
+#include "platform/console.hpp"
+#include "platform/dos.hpp"
+#include "prompts/drive_prompt.hpp"
+#include "prompts/notice.hpp"
+#include "tree/dir_list.hpp"
+
+Text255 StartDir;
+Text255 TargetDir;
+Text255 CallerDir;
+uint16_t SavedScreen[SavedCells];
+uint8_t SavedCursorX, SavedCursorY;
+uint16_t SavedAttr;
+uint16_t SavedMode;
+bool TreeTooLong;
+bool DriveRequest;
+bool DriveChosen;
+
+namespace {
+
+// The screen writer lays out 80 columns, so a start in a 40-column mode
+// runs in the 80-column mode of the same colour class; the caller's mode
+// comes back at exit.
+uint16_t RunMode(uint16_t mode) {
+  uint8_t bios = static_cast<uint8_t>(mode & 0xFF);
+  if (bios == 0)
+    bios = 2;
+  else if (bios == 1)
+    bios = 3;
+  return bios;
+}
+
+void SetSchemeAttr() {
+  ConsoleAttr = static_cast<uint8_t>(TextBg * 16 + TextFg);
+}
+
+void StartUp() {
+  SavedCursorX = CursorX();
+  SavedCursorY = CursorY();
+  SavedAttr = ConsoleAttr;
+  SavedMode = ConsoleMode;
+  MaxPathLen = 0;
+  HideCursor();
+  SaveScreen(SavedScreen);
+  ChooseColours();
+  SetSchemeAttr();
+  StartDir = GetCurrentDir(0);
+  TargetDir = StartDir;
+  CallerDir = StartDir;
+  ParseOptions();
+  DriveRequest = false;
+  TreeTooLong = false;
+  SetTextMode(static_cast<uint16_t>(RunMode(ConsoleMode) + FontFlag));
+  RestoreScreen(SavedScreen);
+  SetSchemeAttr();
+  HideCursor();
+}
+
+// One pass of the drive loop.
+void ReadOrPrompt() {
+  if (DriveRequest) {
+    ChangeDir(StartDir);
+    DriveChosen = SelectDrive();
+    StartDir = GetCurrentDir(0);
+    if (DriveChosen)
+      ReadTree();
+  } else {
+    ReadTree();
+  }
+}
+
+} // namespace
+
+void ProgramMain() {
+  StartUp();
+  do {
+    ReadOrPrompt();
+    if (OutOfNodes || TreeHead == TreeTail) {
+      ShowNotice();
+    } else if (MaxPathLen > PathLimit) {
+      TreeTooLong = true;
+      ShowNotice();
+    } else {
+      RestoreScreen(SavedScreen);
+      BrowseTree();
+    }
+  } while (DriveRequest);
+  ExitSteps(0);
+}

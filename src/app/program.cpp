@@ -1,0 +1,13 @@
+#include "app/program.hpp"
+
+#include "app/driver.hpp"
+#include "machine/machine.hpp"
+#include "platform/console.hpp"
+#include "screen/video.hpp"
+
+void RunProgram() {
+  InitConsole();
+  DetectVideo();
+  ProgramMain();
+  DosExit(0); // ProgramMain ends the process itself
+}

@@ -1,0 +1,99 @@
+#include "browser/rows.hpp"
+
+#include "app/driver.hpp"
+#include "app/options.hpp"
+#include "browser/layout.hpp"
+#include "platform/console.hpp"
+#include "screen/draw.hpp"
+#include "tree/dir_list.hpp"
+
+int16_t CursorRow;
+
+namespace {
+
+constexpr uint8_t StripWidth = 70;
+constexpr uint8_t StripRow = 2;
+
+// Rows of a page: h - 1.
+uint8_t PageRows() { return static_cast<uint8_t>(ViewBottom - ViewTop - 1); }
+
+void Marker(uint8_t row, char arrow) {
+  Text255 mark;
+  mark.Append(arrow);
+  WriteAt(static_cast<uint8_t>(ViewLeft + 1),
+          static_cast<uint8_t>(ViewTop + row), mark, TextFg, TextBg);
+}
+
+} // namespace
+
+Text255 PathLine(const Text255 &fullPath) {
+  // The longest path the browser accepts (54 characters) is one character
+  // more than the strip holds after the words; the blank after them goes
+  // then, so the whole path still shows.
+  Text255 text = TextOf("Selected path is ");
+  if (text.Length() + fullPath.Length() > StripWidth)
+    text.Truncate(static_cast<uint8_t>(text.Length() - 1));
+  text.Append(fullPath);
+  return CenterPad(StripWidth, text);
+}
+
+void DrawRow(uint8_t columnOffset, uint8_t row, NodeRef node, bool selected) {
+  Text255 fullPath = FullPath(node);
+  uint8_t fg = selected ? TextBg : TextFg;
+  uint8_t bg = selected ? HighlightBg : TextBg;
+  if (fullPath == StartDir)
+    fg = StartDirFg;
+  if (selected)
+    WriteCentered(StripRow, PathLine(fullPath), TextFg, TextBg);
+
+  uint8_t y = static_cast<uint8_t>(ViewTop + row);
+  Text255 line = Line(node);
+  Text255 name;
+  name.Assign(Name(node));
+  WriteAt(static_cast<uint8_t>(ViewLeft + columnOffset), y, line, TextFg,
+          TextBg);
+  WriteAt(static_cast<uint8_t>(ViewLeft + columnOffset + line.Length()), y,
+          name, fg, bg);
+  if (row == 1 && node != TreeHead)
+    Marker(row, '\x18');
+  if (row == PageRows() && node != TreeTail)
+    Marker(row, '\x19');
+}
+
+void ShowPage(NodeRef node, int8_t direction) {
+  uint8_t selection = LineNo(node);
+  uint8_t last = PageRows();
+  uint8_t row = CursorY();
+
+  bool withinPage = (direction == 1 && row != last) ||
+                    (direction == -1 && row != 1);
+  if (withinPage) {
+    NodeRef previous = direction == 1 ? Prev(node) : Next(node);
+    DrawRow(3, row, previous, false);
+    uint8_t newRow = static_cast<uint8_t>(row + direction);
+    DrawRow(3, newRow, node, true);
+    MoveCursor(1, newRow);
+    return;
+  }
+
+  // Up from the first row shows the whole previous page, which ends with
+  // the new selection: h - 2 steps back.
+  NodeRef first = node;
+  CursorRow = 1;
+  if (row == 1) {
+    for (uint8_t i = 1; i < last && first != TreeHead; ++i)
+      first = Prev(first);
+    CursorRow = last;
+  }
+  ClearWindow();
+  if (direction == 0)
+    CursorRow = 1;
+  NodeRef n = first;
+  for (uint8_t r = 1; r <= last && n != NoNode; ++r) {
+    DrawRow(3, r, n, LineNo(n) == selection);
+    if (n == TreeTail)
+      break;
+    n = Next(n);
+  }
+  MoveCursor(1, static_cast<uint8_t>(CursorRow));
+}

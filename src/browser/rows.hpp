@@ -1,0 +1,23 @@
+// Painting the tree view: one node per row, the selected name highlighted,
+// the start directory marked, scroll markers, and the selected path in the
+// strip at the top. The selected row is the console cursor's row in the
+// view window.
+#pragma once
+
+#include <cstdint>
+
+#include "tree/dir_node.hpp"
+
+// The row ShowPage moves the cursor to after painting a whole page.
+extern int16_t CursorRow;
+
+// Rows are numbered 1 to h - 1 inside the view (h = ViewBottom - ViewTop).
+void DrawRow(uint8_t columnOffset, uint8_t row, NodeRef node, bool selected);
+
+// Brings the view up to date after the selection moved to node: +1 it is
+// the next of the previous selection, -1 the previous, 0 a fresh page.
+void ShowPage(NodeRef node, int8_t direction);
+
+// The path line for a full path: "Selected path is " and the path, centred
+// in the 70 columns of the strip.
+Text255 PathLine(const Text255 &fullPath);

@@ -1,0 +1,56 @@
+// The text console: mode, output window, cursor, blanking and the
+// keyboard, over the BIOS calls of the machine.
+//
+// Coordinates: the window corners are kept 0-based and absolute, as the
+// BIOS counts; the cursor operations are 1-based and window-relative.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/bounded_string.hpp"
+
+// BIOS mode in the low byte, 256 added when the screen has more than 25
+// rows (the 8x8 font).
+extern uint16_t ConsoleMode;
+// The attribute ClearWindow blanks with.
+extern uint8_t ConsoleAttr;
+// The attribute found under the cursor at start, blink bit removed.
+extern uint8_t StartAttr;
+// The console window, 0-based absolute corners (inclusive).
+extern uint8_t WindowMinX, WindowMinY, WindowMaxX, WindowMaxY;
+
+// Takes the console as the caller left it: a start in a mode other than 0
+// to 3 or 7 is switched to mode 3; the window is the whole screen.
+void InitConsole();
+
+// Sets the BIOS mode in the low byte (4 and above, other than 7, become 3),
+// with 256 added loads the 8x8 font; the window becomes the whole screen
+// and ConsoleAttr the start attribute.
+void SetTextMode(uint16_t mode);
+
+// 1-based absolute corners; ignored unless they describe a rectangle on
+// the screen. The cursor goes to the window's first cell.
+void SetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom);
+
+// Blanks the window in ConsoleAttr; the cursor goes to its first cell.
+void ClearWindow();
+
+// Window-relative, 1-based; a target outside the window is ignored.
+void MoveCursor(uint8_t x, uint8_t y);
+uint8_t CursorX();
+uint8_t CursorY();
+
+// An ordinary key gives its character; an extended key gives 0, and the
+// next call its scan code. The break key ends the program (see
+// EndOnBreak).
+uint8_t ReadKey();
+// Whether a key, or the scan code of an extended key, is waiting.
+bool KeyWaiting();
+
+// The blank-separated words of the command line, the first being 1.
+uint8_t ArgCount();
+Text255 ArgText(uint8_t i);
+
+// Provided by the program driver: what the break key does. The console
+// has emptied the keyboard buffer before it calls this.
+[[noreturn]] void EndOnBreak();

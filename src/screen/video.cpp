@@ -1,0 +1,90 @@
+#include "screen/video.hpp"
+
+#include "machine/machine.hpp"
+
+uint8_t VideoKind;
+uint16_t VideoSeg;
+
+namespace {
+
+constexpr uint16_t StatusPort = 0x3DA;
+constexpr uint8_t HorizontalRetrace = 0x01;
+constexpr uint8_t AnyRetrace = 0x09; // bit 0 or bit 3 (vertical)
+
+// The smallest video memory of each class: 4 KiB on the monochrome
+// adapter, 16 KiB on the CGA. Every screen the program uses (80 x 50 at
+// most) lies well inside both.
+uint16_t VideoBytes() { return VideoKind == 0 ? 0x1000 : 0x4000; }
+
+uint16_t CellsThatFit(uint16_t offset, uint16_t count) {
+  uint16_t size = VideoBytes();
+  if (offset >= size)
+    return 0;
+  uint16_t room = static_cast<uint16_t>((size - offset) / 2);
+  return count < room ? count : room;
+}
+
+} // namespace
+
+void DetectVideo() {
+  if (BiosGetMode() == 7) {
+    VideoKind = 0;
+    VideoSeg = 0xB000;
+  } else {
+    VideoKind = 1;
+    VideoSeg = 0xB800;
+  }
+}
+
+void HideCursor() { BiosSetCursorShape(0x20, 0x20); }
+
+void RestoreCursor() {
+  if (VideoKind == 0)
+    BiosSetCursorShape(0x0C, 0x0D);
+  else
+    BiosSetCursorShape(0x06, 0x07);
+}
+
+void PutCells(const uint16_t *source, uint16_t destination, uint16_t count) {
+  count = CellsThatFit(destination, count);
+  if (count == 0)
+    return;
+  if (VideoKind != 1) {
+    VideoBlockWrite(VideoSeg, destination, source, count);
+    return;
+  }
+  for (uint16_t i = 0; i < count; ++i) {
+    uint16_t cell = source[i];
+    while (PortIn(StatusPort) & HorizontalRetrace) {
+    }
+    DisableInterrupts();
+    while ((PortIn(StatusPort) & AnyRetrace) == 0) {
+    }
+    VideoPoke(VideoSeg, static_cast<uint16_t>(destination + 2 * i), cell);
+    EnableInterrupts();
+  }
+}
+
+void GetCells(uint16_t source, uint16_t *destination, uint16_t count) {
+  count = CellsThatFit(source, count);
+  if (count == 0)
+    return;
+  if (VideoKind != 1) {
+    VideoBlockRead(VideoSeg, source, destination, count);
+    return;
+  }
+  for (uint16_t i = 0; i < count; ++i) {
+    while (PortIn(StatusPort) & HorizontalRetrace) {
+    }
+    DisableInterrupts();
+    while ((PortIn(StatusPort) & HorizontalRetrace) == 0) {
+    }
+    uint16_t cell = VideoPeek(VideoSeg, static_cast<uint16_t>(source + 2 * i));
+    EnableInterrupts();
+    destination[i] = cell;
+  }
+}
+
+void SaveScreen(uint16_t *buffer) { GetCells(0, buffer, SavedCells); }
+
+void RestoreScreen(const uint16_t *buffer) { PutCells(buffer, 0, SavedCells); }

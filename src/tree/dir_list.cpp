@@ -1,0 +1,117 @@
+#include "tree/dir_list.hpp"
+
+#include "app/driver.hpp"
+#include "app/options.hpp"
+#include "platform/dos.hpp"
+#include "screen/draw.hpp"
+#include "tree/line_builder.hpp"
+
+NodeRef TreeHead;
+NodeRef TreeTail;
+NodeRef InsertPoint;
+uint16_t MaxPathLen;
+bool OutOfNodes;
+
+namespace {
+
+constexpr uint8_t DirectoryAttr = 0x10;
+
+bool IsDotEntry(const BoundedString<12> &name) {
+  return name == "." || name == "..";
+}
+
+// Links node behind InsertPoint and makes it the new InsertPoint.
+void LinkBehindInsertPoint(NodeRef node) {
+  SetPrev(node, InsertPoint);
+  if (InsertPoint == TreeTail) {
+    SetNext(InsertPoint, node);
+    SetNext(node, NoNode);
+    TreeTail = node;
+  } else {
+    NodeRef following = Next(InsertPoint);
+    SetPrev(following, node);
+    SetNext(node, following);
+    SetNext(InsertPoint, node);
+  }
+  InsertPoint = node;
+}
+
+} // namespace
+
+Text255 AddBackslash(const Text255 &text) {
+  Text255 result = text;
+  if (result.Last() != '\\')
+    result.Append('\\');
+  return result;
+}
+
+void ScanDir(const Text255 &path) {
+  // A directory that cannot be entered (gone, unreadable, or named by a
+  // cut ParentPath) keeps no children; searching here would list the
+  // directory that is still current instead.
+  if (ChangeDir(path) != 0)
+    return;
+  Text255 scanPath = AddBackslash(GetCurrentDir(0));
+  BoundedString<58> parentPath;
+  parentPath.Assign(scanPath);
+
+  DirFindFirst(SearchMask, DirectoryAttr, DirSearch);
+  while (FindError == 0) {
+    BoundedString<12> name = FoundName(DirSearch);
+    if (DirSearch.Attr == DirectoryAttr && !IsDotEntry(name)) {
+      NodeRef node = NewDirNode();
+      if (node == NoNode) {
+        OutOfNodes = true;
+        return;
+      }
+      uint8_t level = Level(InsertPoint);
+      if (!(ParentPath(InsertPoint) == scanPath))
+        ++level;
+      SetLevel(node, level);
+      SetName(node, name);
+      SetParentPath(node, parentPath);
+      LinkBehindInsertPoint(node);
+      uint16_t length =
+          static_cast<uint16_t>(parentPath.Length() + name.Length());
+      if (length > MaxPathLen)
+        MaxPathLen = length;
+    }
+    DirFindNext(DirSearch);
+  }
+}
+
+void ScanAll() {
+  NodeRef node = Next(TreeHead);
+  while (node != NoNode && !OutOfNodes) {
+    InsertPoint = node;
+    ScanDir(FullPath(node));
+    node = Next(node);
+  }
+}
+
+void ReadTree() {
+  OutOfNodes = false;
+  TreeHead = NewDirNode();
+  TreeTail = TreeHead;
+  InsertPoint = TreeHead;
+  if (TreeHead == NoNode) {
+    OutOfNodes = true;
+    return;
+  }
+  SetLevel(TreeHead, 1);
+  BoundedString<58> drive;
+  drive.Append(CurrentDriveLetter());
+  drive.Append(':');
+  SetParentPath(TreeHead, drive);
+  BoundedString<12> root;
+  root.Assign("\\");
+  SetName(TreeHead, root);
+
+  ScanDir(TextOf("\\"));
+  MessageBox(12, TextOf(" Reading Directory Structure...Please Wait "),
+             TextFg, TextBg);
+  ScanAll();
+  ChangeDir(StartDir);
+  if (!OutOfNodes)
+    BuildLines();
+}

@@ -1,0 +1,44 @@
+// DirNode, the record of one directory, and the procedures through which
+// the rest of the program reaches its fields. Nodes live in the machine's
+// node memory and are named by handles (NodeRef); on DOS that memory lies
+// outside the program's segment, so fields are copied in and out, never
+// pointed at.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "machine/machine.hpp"
+#include "platform/bounded_string.hpp"
+
+struct DirNode {
+  NodeRef Prev;
+  uint8_t LineNo;
+  uint8_t Level;
+  BoundedString<255> Line;
+  BoundedString<58> ParentPath;
+  BoundedString<12> Name;
+  NodeRef Next;
+};
+
+// A new node with every field empty and both links none; NoNode when node
+// memory is used up.
+NodeRef NewDirNode();
+
+NodeRef Prev(NodeRef n);
+NodeRef Next(NodeRef n);
+uint8_t LineNo(NodeRef n);
+uint8_t Level(NodeRef n);
+Text255 Line(NodeRef n);
+BoundedString<58> ParentPath(NodeRef n);
+BoundedString<12> Name(NodeRef n);
+// ParentPath followed by Name.
+Text255 FullPath(NodeRef n);
+
+void SetPrev(NodeRef n, NodeRef value);
+void SetNext(NodeRef n, NodeRef value);
+void SetLineNo(NodeRef n, uint8_t value);
+void SetLevel(NodeRef n, uint8_t value);
+void SetLine(NodeRef n, const Text255 &value);
+void SetParentPath(NodeRef n, const BoundedString<58> &value);
+void SetName(NodeRef n, const BoundedString<12> &value);

@@ -1,0 +1,45 @@
+// Which host folders become which DOS drives, and where the program starts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace emu {
+
+struct DriveSpec {
+  char Letter;        // 'A'..'Z'
+  std::string Folder; // host folder
+};
+
+// One mounted file system as /proc/self/mountinfo describes it.
+struct Mount {
+  std::string Point;  // mount point, unescaped
+  std::string Type;   // file system type
+  std::string Device; // major:minor
+  std::string Root;   // the part of the file system mounted there
+};
+
+// The mounts of a mountinfo text, in its order.
+std::vector<Mount> ParseMountInfo(const std::string &text);
+
+// Whether a mount is a real file system a user keeps folders on (not proc,
+// sys, dev, run, tmpfs, cgroup, overlay layers, squashfs snaps and the like).
+bool IsUserFileSystem(const Mount &mount);
+
+// The table used when no --drive is given: C: the home folder, D: the
+// host's root, then one letter for each other user file system in mount
+// order (bind mounts of one already shown are left out).
+std::vector<DriveSpec> DefaultDriveTable(const std::string &home,
+                                         const std::vector<Mount> &mounts);
+
+// "X=DIR" (letter in either case, DIR not empty) as given to --drive;
+// false with a reason in error otherwise.
+bool ParseDriveOption(const std::string &text, DriveSpec &out,
+                      std::string &error);
+
+// The index of the drive whose folder holds path (a real path) most
+// closely; -1 when none does. folders must be real paths too.
+int ClosestDrive(const std::vector<std::string> &folders,
+                 const std::string &path);
+
+} // namespace emu

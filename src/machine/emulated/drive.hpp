@@ -43,7 +43,7 @@ public:
 
   // The host folder a DOS directory stands for, byte-exact; empty for
   // drives with no host folder behind them (memory drives).
-  virtual std::string HostPath(const DosPath &dir) { return {}; }
+  virtual std::string HostPath(const DosPath & /*dir*/) { return {}; }
 };
 
 } // namespace emu

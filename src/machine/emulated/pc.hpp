@@ -19,15 +19,18 @@ namespace emu {
 
 enum class Adapter { Mda, Cga, Ega, Vga };
 
-// How one write into colour video memory happened, so the retrace
-// discipline of the screen writer can be checked.
+// How one access to video memory happened, so the retrace discipline of the
+// screen writer can be checked. Writes and reads are recorded alike.
 struct VideoWrite {
   uint16_t Offset = 0;        // byte offset in video memory
   bool InterruptsOff = false; // the interrupt flag was clear
-  bool InRetrace = false;     // the last status read before it showed bit 0 or 3
+  bool InRetrace = false; // the last status read before it showed bit 0 or 3
   bool FreshInterval = false; // a status read showed bit 0 clear since the
-                              // previous write (one cell per interval)
-  bool Block = false;         // part of a block move (VideoBlockWrite)
+                              // previous access of the same kind (one cell
+                              // per interval)
+  bool Block = false;         // a block move (VideoBlockWrite/VideoBlockRead)
+  uint16_t Cells = 1;         // cells moved: 1, or the count of a block move
+  uint8_t LastStatus = 0;     // the last value read from port 3DAh before it
 };
 
 // Thrown by DosExit on the emulated machine; caught by whoever runs the
@@ -39,15 +42,24 @@ struct ProgramEnded {
 // Thrown by an idle hook that wants the program stopped (no more keys).
 struct ProgramStopped {};
 
+// Thrown when the program can never get on: it polls the status port of a
+// monochrome adapter (which never changes) a million times in a row.
+struct MachineHang {
+  std::string What;
+};
+
 class Pc {
 public:
   struct Config {
     Adapter Kind = Adapter::Vga;
-    uint8_t Mode = 3;       // BIOS mode at power-on of the caller's session
-    bool Font8x8 = false;   // start in the 43/50-row mode
+    uint8_t Mode = 3;     // BIOS mode at power-on of the caller's session
+    bool Font8x8 = false; // start in the 43/50-row mode
     std::size_t NodeLimit = 1u << 20; // records node memory can hold
+    bool RecordVideo = true; // keep VideoWrites/VideoReads (tests); a long
+                             // interactive session turns it off
   };
 
+  // Throws std::invalid_argument for a mode the adapter does not have.
   explicit Pc(const Config &config);
   ~Pc();
 
@@ -66,17 +78,25 @@ public:
   uint8_t CursorRow() const;
   uint8_t CursorStart() const;
   uint8_t CursorEnd() const;
+  void SetCursor(uint8_t column, uint8_t row);
+  void SetCursorShape(uint8_t start, uint8_t end);
   uint16_t Cell(int column, int row) const; // 0-based, page 0
   void SetCell(int column, int row, uint16_t cell);
   const std::vector<uint8_t> &VideoMemory() const;
   const std::vector<VideoWrite> &VideoWrites() const;
   void ClearVideoWrites();
+  const std::vector<VideoWrite> &VideoReads() const;
+  void ClearVideoReads();
   bool InterruptsEnabled() const;
-  // Called after every change of video memory or cursor (front ends redraw).
+  // Raised after every change of video memory or cursor (front ends redraw).
   uint64_t VideoGeneration() const;
 
   // ---- Keyboard ----
-  void PushKey(uint16_t word); // scan code * 256 + character; 0 = Ctrl-Break
+  // scan code * 256 + character; 0 = Ctrl-Break. The BIOS buffer holds 15
+  // words: a key beyond that is dropped (false), as the BIOS beeps and drops
+  // it. Ctrl-Break empties the buffer first, as the BIOS does, so it is never
+  // dropped.
+  bool PushKey(uint16_t word);
   std::vector<uint16_t> WaitingKeys() const;
   // Called when the program waits for a key (BiosReadKey or BiosKeyWaiting
   // with the queue empty). It must push a key or throw (ProgramStopped).
@@ -84,12 +104,16 @@ public:
 
   // ---- DOS ----
   void AddDrive(char letter, std::unique_ptr<Drive> drive);
-  Drive *DriveAt(char letter);          // null when absent
-  char CurrentDrive() const;            // 'A'..'Z'
+  Drive *DriveAt(char letter); // null when absent
+  char CurrentDrive() const;   // 'A'..'Z'
   void SetCurrentDrive(char letter);
   std::string CurrentDir(char letter) const; // "X:\PATH" as DOS gives it
   bool SetCurrentDir(char letter, const std::string &path); // "X:\..." form
   void SetCommandTail(const std::string &tail);
+  std::string CommandTail() const;
+
+  // ---- Node memory ----
+  std::size_t NodesTaken() const;
 
   // ---- Process ----
   bool Ended() const;

@@ -1,0 +1,63 @@
+// The emulated DOS kernel: drive letters, the current drive, a current
+// directory per drive, path resolution, and find first / find next with the
+// search state kept in the caller's disk transfer area.
+//
+// Error codes are DOS's own: 3 path not found, 15 invalid drive, 18 no more
+// files, 152 drive not ready (critical errors fail at once, never prompt).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "machine/emulated/drive.hpp"
+#include "machine/machine.hpp"
+
+namespace emu {
+
+class DosKernel {
+public:
+  DosKernel();
+
+  void AddDrive(char letter, std::unique_ptr<Drive> drive);
+  Drive *DriveAt(char letter) const;
+  char CurrentLetter() const { return current_; }
+  void SetCurrentLetter(char letter);
+  const DosPath &CurrentPath(char letter) const;
+
+  // int 21h functions, with the register conventions of machine.hpp.
+  uint8_t CurrentDrive() const;                                     // 19h
+  void SelectDrive(uint8_t drive);                                  // 0Eh
+  uint16_t FreeSpace(uint8_t drive);                                // 36h
+  uint16_t GetCurrentDir(uint8_t drive, char *path);                // 47h
+  uint16_t ChangeDir(const std::string &path);                      // 3Bh
+  void SetDta(DosFindRecord *dta);                                  // 1Ah
+  uint16_t FindFirst(const std::string &mask, uint16_t attributes); // 4Eh
+  uint16_t FindNext();                                              // 4Fh
+
+private:
+  struct Search {
+    bool Live = false;
+    std::vector<DosEntry> Matches;
+  };
+
+  // Splits a leading "X:" off text (letter 0 when absent) and checks the
+  // drive: 0, 15 when absent, 152 when not ready.
+  uint16_t TakeDrive(std::string &text, char &letter) const;
+  // Walks the components of text from the root or from the drive's current
+  // directory, each named one entered with CanEnter.
+  uint16_t Walk(char letter, const std::string &text, DosPath &path) const;
+  void EndSearch(DosFindRecord &dta);
+  uint16_t Deliver(DosFindRecord &dta);
+
+  std::array<std::unique_ptr<Drive>, 26> drives_;
+  std::array<DosPath, 26> paths_;
+  char current_ = 0;
+  DosFindRecord defaultDta_{};
+  DosFindRecord *dta_ = &defaultDta_;
+  std::vector<Search> searches_;
+};
+
+} // namespace emu

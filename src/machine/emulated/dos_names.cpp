@@ -1,0 +1,77 @@
+#include "machine/emulated/dos_names.hpp"
+
+#include <cstring>
+
+namespace emu {
+
+std::string UpperAscii(std::string text) {
+  for (char &ch : text)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return text;
+}
+
+namespace {
+
+bool IsNameChar(char ch) {
+  auto byte = static_cast<unsigned char>(ch);
+  if (byte <= 0x20 || (ch >= 'a' && ch <= 'z')) return false;
+  return std::strchr("\"/\\[]:|<>+=;,*?.", ch) == nullptr;
+}
+
+bool IsField(const std::string &text, std::size_t maxLength) {
+  if (text.empty() || text.size() > maxLength) return false;
+  for (char ch : text)
+    if (!IsNameChar(ch)) return false;
+  return true;
+}
+
+// Copies one field of a name or mask into its FCB slot.
+void FillField(const std::string &text, char *field, std::size_t width) {
+  for (std::size_t i = 0; i < width && i < text.size(); ++i) {
+    if (text[i] == '*') {
+      for (std::size_t k = i; k < width; ++k)
+        field[k] = '?';
+      return;
+    }
+    field[i] = text[i];
+  }
+}
+
+} // namespace
+
+bool IsDosName(const std::string &name) {
+  auto dot = name.find('.');
+  if (dot == std::string::npos) return IsField(name, 8);
+  return IsField(name.substr(0, dot), 8) && IsField(name.substr(dot + 1), 3);
+}
+
+FcbName ToFcb(const std::string &nameOrMask) {
+  FcbName fcb;
+  fcb.fill(' ');
+  if (nameOrMask == "." || nameOrMask == "..") {
+    std::memcpy(fcb.data(), nameOrMask.data(), nameOrMask.size());
+    return fcb;
+  }
+  std::string upper = UpperAscii(nameOrMask);
+  auto dot = upper.find('.');
+  FillField(upper.substr(0, dot), fcb.data(), 8);
+  if (dot != std::string::npos)
+    FillField(upper.substr(dot + 1), fcb.data() + 8, 3);
+  return fcb;
+}
+
+bool FcbMatches(const FcbName &mask, const FcbName &name) {
+  for (std::size_t i = 0; i < mask.size(); ++i)
+    if (mask[i] != '?' && mask[i] != name[i]) return false;
+  return true;
+}
+
+std::string DosPathText(char letter, const DosPath &path) {
+  std::string text{letter, ':'};
+  if (path.empty()) return text + '\\';
+  for (const auto &part : path)
+    text += '\\' + part;
+  return text;
+}
+
+} // namespace emu

@@ -1,0 +1,32 @@
+// Inside the emulated PC: the parts the machine.hpp functions work on.
+#pragma once
+
+#include <functional>
+
+#include "machine/emulated/dos_kernel.hpp"
+#include "machine/emulated/key_queue.hpp"
+#include "machine/emulated/node_pool.hpp"
+#include "machine/emulated/pc.hpp"
+#include "machine/emulated/video_card.hpp"
+
+namespace emu {
+
+struct Pc::Impl {
+  explicit Impl(const Config &config)
+      : Video(config.Kind, config.RecordVideo), Nodes(config.NodeLimit) {}
+
+  // Waits for a key: the idle hook must push one or throw.
+  void Idle(Pc &pc);
+
+  VideoCard Video;
+  bool InterruptsOn = true;
+  KeyQueue Keys;
+  std::function<void(Pc &)> IdleHook;
+  DosKernel Dos;
+  std::string CommandTail;
+  NodePool Nodes;
+  bool Ended = false;
+  uint8_t ExitCode = 0;
+};
+
+} // namespace emu

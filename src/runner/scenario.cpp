@@ -1,0 +1,172 @@
+#include "runner/scenario.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/program.hpp"
+#include "machine/emulated/fixture.hpp"
+#include "platform/console.hpp"
+
+namespace runner {
+
+namespace {
+
+void PutText(emu::Pc &pc, int row, const char *text) {
+  for (int column = 0; text[column] && column < pc.Columns(); ++column)
+    pc.SetCell(column, row,
+               static_cast<uint16_t>(0x0700 |
+                                     static_cast<unsigned char>(text[column])));
+}
+
+void PutScreenFile(emu::Pc &pc, const emu::ScreenFile &screen) {
+  for (int row = 0; row < screen.Rows && row < pc.Rows(); ++row)
+    for (int column = 0; column < screen.Columns && column < pc.Columns();
+         ++column)
+      pc.SetCell(column, row, screen.Cell(column, row));
+  pc.SetCursor(static_cast<uint8_t>(screen.CursorColumn - 1),
+               static_cast<uint8_t>(screen.CursorRow - 1));
+  pc.SetCursorShape(screen.ShapeStart, screen.ShapeEnd);
+}
+
+std::vector<uint16_t> FirstRows(const emu::Pc &pc) {
+  std::vector<uint16_t> cells;
+  for (int row = 0; row < 25; ++row)
+    for (int column = 0; column < pc.Columns(); ++column)
+      cells.push_back(pc.Cell(column, row));
+  return cells;
+}
+
+std::string Hex(unsigned value, int digits) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%0*X", digits, value);
+  return text;
+}
+
+FinalState TakeFinalState(emu::Pc &pc, const std::vector<uint16_t> &caller,
+                          std::size_t callerColumns) {
+  FinalState state;
+  state.Exit = pc.ExitCode();
+  state.Drive = pc.CurrentDrive();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    emu::Drive *drive = pc.DriveAt(letter);
+    if (!drive) continue;
+    state.Cwds.push_back(
+        std::string{letter, ':', ' '} +
+        (drive->Ready() ? pc.CurrentDir(letter) : std::string("not ready")));
+  }
+  state.Mode = static_cast<uint16_t>(pc.Mode() + (pc.Rows() > 25 ? 0x100 : 0));
+  state.CursorColumn = pc.CursorColumn() + 1;
+  state.CursorRow = pc.CursorRow() + 1;
+  state.ShapeStart = pc.CursorStart();
+  state.ShapeEnd = pc.CursorEnd();
+  state.Attr = ConsoleAttr;
+  state.Restored = callerColumns == pc.Columns() && FirstRows(pc) == caller;
+  state.Waiting = pc.WaitingKeys();
+  return state;
+}
+
+} // namespace
+
+std::string FinalState::Text() const {
+  std::string text = "exit " + std::to_string(Exit) + "\n";
+  text += std::string("drive ") + Drive + "\n";
+  for (const auto &cwd : Cwds)
+    text += "cwd " + cwd + "\n";
+  text += "mode " + Hex(Mode, 2) + "\n";
+  text += "cursor " + std::to_string(CursorColumn) + "," +
+          std::to_string(CursorRow) + "\n";
+  text += "shape " + Hex(ShapeStart, 2) + "-" + Hex(ShapeEnd, 2) + "\n";
+  text += "attr " + Hex(Attr, 2) + "\n";
+  text += std::string("restored ") + (Restored ? "yes" : "no") + "\n";
+  text += "waiting";
+  if (Waiting.empty()) text += " none";
+  for (uint16_t word : Waiting)
+    text += " " + Hex(word, 4);
+  return text + "\n";
+}
+
+void PutDosSession(emu::Pc &pc) {
+  static const char *const lines[] = {
+      "C:\\>ver",      "", "MS-DOS Version 6.22", "",
+      "C:\\>cd tools", "", "C:\\TOOLS>"};
+  int row = 0;
+  for (const char *line : lines)
+    PutText(pc, row++, line);
+  pc.SetCursor(9, 6);
+}
+
+ScenarioResult RunScenario(const ScenarioOptions &options) {
+  std::optional<emu::ScreenFile> callerFile;
+  if (!options.ScreenPath.empty())
+    callerFile = emu::ReadScreenFile(options.ScreenPath);
+
+  emu::Pc::Config config;
+  config.Kind = options.Kind;
+  config.Font8x8 = options.Font8x8;
+  if (options.Mode)
+    config.Mode = *options.Mode;
+  else if (callerFile)
+    config.Mode = static_cast<uint8_t>(callerFile->Mode);
+  else
+    config.Mode = options.Kind == emu::Adapter::Mda ? 7 : 3;
+  if (!options.Mode && callerFile && callerFile->Mode >= 0x100)
+    config.Font8x8 = true;
+  emu::Pc pc(config);
+
+  // The caller's session: its mode was set, then its text was written.
+  if (callerFile)
+    PutScreenFile(pc, *callerFile);
+  else
+    PutDosSession(pc);
+  std::vector<uint16_t> caller = FirstRows(pc);
+  std::size_t callerColumns = pc.Columns();
+
+  if (!options.FixturePath.empty())
+    emu::LoadFixtureFile(pc, options.FixturePath);
+  else
+    emu::LoadFixture(pc, options.FixtureText, "fixture");
+
+  std::string tail;
+  for (const auto &word : options.Words)
+    tail += " " + word;
+  pc.SetCommandTail(tail);
+
+  for (uint16_t word : options.Typeahead)
+    if (!pc.PushKey(word))
+      throw std::invalid_argument("more typeahead than the keyboard buffer's "
+                                  "15 keys");
+
+  if (!options.ScreensDir.empty())
+    std::filesystem::create_directories(options.ScreensDir);
+
+  ScenarioResult result;
+  std::size_t nextKey = 0;
+  pc.SetIdleHook([&](emu::Pc &machine) {
+    result.Screens.push_back(emu::CaptureScreen(machine, WindowMinX + 1,
+                                                WindowMinY + 1, WindowMaxX + 1,
+                                                WindowMaxY + 1));
+    if (!options.ScreensDir.empty()) {
+      char name[16];
+      std::snprintf(name, sizeof name, "%03zu.txt", result.Screens.size());
+      emu::WriteScreenFile(
+          (std::filesystem::path(options.ScreensDir) / name).string(),
+          result.Screens.back());
+    }
+    if (nextKey >= options.Keys.size()) throw emu::ProgramStopped{};
+    machine.PushKey(options.Keys[nextKey++]);
+  });
+
+  pc.Install();
+  try {
+    RunProgram();
+  } catch (const emu::ProgramEnded &) {
+    result.Ended = true;
+    result.Final = TakeFinalState(pc, caller, callerColumns);
+  } catch (const emu::ProgramStopped &) {
+    result.Ended = false;
+  }
+  return result;
+}
+
+} // namespace runner

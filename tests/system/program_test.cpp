@@ -1,0 +1,207 @@
+// Whole runs of the program: what the caller is left with afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/driver.hpp"
+#include "app/program.hpp"
+#include "platform/console.hpp"
+#include "support.hpp"
+
+namespace {
+
+using namespace test;
+
+const char Drives[] = "dir C:\\DOC\n"
+                      "dir C:\\TOOLS\n"
+                      "dir C:\\WORK\n"
+                      "dir C:\\TOOLS\\BIN\n"
+                      "dir D:\\GAMES\n"
+                      "dir D:\\MUSIC\n"
+                      "dir D:\\GAMES\\DOOM\n"
+                      "notready E:\n"
+                      "file F:\\README.TXT\n"
+                      "dir H:\\HOME\n"
+                      "cd C:\\WORK\n"
+                      "cd D:\\GAMES\n"
+                      "current C:\n";
+
+// A recognisable caller's screen: a prompt, some text, cursor after it.
+void PaintCallerScreen(emu::Pc &pc) {
+  const std::string lines[] = {"C:\\>ver", "", "MS-DOS Version 6.22", "",
+                               "C:\\WORK>"};
+  for (int y = 0; y < pc.Rows(); ++y)
+    for (int x = 0; x < 80; ++x) {
+      char c = y < 5 && x < static_cast<int>(lines[y].size()) ? lines[y][x]
+                                                               : ' ';
+      pc.SetCell(x, y, static_cast<uint16_t>(0x0700 | static_cast<uint8_t>(c)));
+    }
+  pc.SetCell(79, 24, 0x4F21); // a cell no default screen has
+  pc.SetCursor(8, 4);
+}
+
+std::vector<uint16_t> Cells25(const emu::Pc &pc) {
+  std::vector<uint16_t> cells;
+  for (int y = 0; y < 25; ++y)
+    for (int x = 0; x < 80; ++x)
+      cells.push_back(pc.Cell(x, y));
+  return cells;
+}
+
+TEST(Program, LeavesTheCallerWhereTheKeysSay) {
+  struct Case {
+    const char *what;
+    std::vector<uint16_t> keys;
+    uint8_t exitCode;
+    char drive;
+    const char *cwdC, *cwdD;
+    std::vector<uint16_t> waiting;
+  } cases[] = {
+      {"Esc", {KeyEsc}, 0, 'C', "C:\\WORK", "D:\\GAMES", {}},
+      {"Enter on the head", {KeyEnter}, 0, 'C', "C:\\", "D:\\GAMES", {}},
+      {"Enter two down", {KeyDown, KeyDown, KeyEnter}, 0, 'C', "C:\\TOOLS",
+       "D:\\GAMES", {}},
+      {"Enter two levels down", {KeyDown, KeyDown, KeyDown, KeyEnter}, 0, 'C',
+       "C:\\TOOLS\\BIN", "D:\\GAMES", {}},
+      {"Up on the head, Down on the tail, other keys",
+       {KeyUp, KeyLeft, KeyRight, KeyPgUp, KeyPgDn, KeyEnd, KeyF1, KeyTab,
+        KeyChar('x'), KeyChar('7'), KeyDown, KeyDown, KeyDown, KeyDown,
+        KeyDown, KeyDown, KeyEnter},
+       0, 'C', "C:\\WORK", "D:\\GAMES", {}},
+      {"F10 then Esc twice", {KeyF10, KeyEsc, KeyEsc}, 0, 'C', "C:\\WORK",
+       "D:\\GAMES", {}},
+      {"Enter after a drive change", {KeyF10, KeyChar('d'), KeyEnter}, 0, 'D',
+       "C:\\WORK", "D:\\", {}},
+      {"Esc after a drive change", {KeyF10, KeyChar('d'), KeyDown, KeyEsc}, 0,
+       'C', "C:\\WORK", "D:\\GAMES", {}},
+      {"a drive without subdirectories", {KeyF10, KeyChar('f'), KeyChar('q')},
+       0, 'C', "C:\\WORK", "D:\\GAMES", {KeyChar('q')}},
+      {"the Up key's scan code picks H",
+       {KeyF10, KeyChar('e'), KeyUp, KeyDown, KeyEnter}, 0, 'H', "C:\\WORK",
+       "D:\\GAMES", {}},
+      {"the break key", {KeyDown, KeyBreak}, 255, 'C', "C:\\WORK", "D:\\GAMES",
+       {}},
+  };
+  for (const Case &c : cases) {
+    auto pc = MakePc(Drives);
+    PaintCallerScreen(*pc);
+    auto before = Cells25(*pc);
+    RunResult run = RunProgramWith(*pc, c.keys);
+    ASSERT_TRUE(run.Ended) << c.what;
+    EXPECT_EQ(run.ExitCode, c.exitCode) << c.what;
+    EXPECT_EQ(pc->CurrentDrive(), c.drive) << c.what;
+    EXPECT_EQ(pc->CurrentDir('C'), c.cwdC) << c.what;
+    EXPECT_EQ(pc->CurrentDir('D'), c.cwdD) << c.what;
+    EXPECT_EQ(pc->WaitingKeys(), c.waiting) << c.what;
+    EXPECT_EQ(pc->Mode(), 3) << c.what;
+    EXPECT_EQ(pc->CursorStart(), 0x06) << c.what;
+    EXPECT_EQ(pc->CursorEnd(), 0x07) << c.what;
+    EXPECT_EQ(ConsoleAttr, 0x07) << c.what;
+    auto after = Cells25(*pc);
+    if (c.exitCode == 255) {
+      // The caller's screen comes back, then DOS's ^C at the cursor.
+      EXPECT_EQ(pc->Cell(8, 4) & 0xFF, '^');
+      EXPECT_EQ(pc->Cell(9, 4) & 0xFF, 'C');
+      EXPECT_EQ(pc->CursorRow(), 5);
+      EXPECT_EQ(pc->CursorColumn(), 0);
+      after[4 * 80 + 8] = before[4 * 80 + 8];
+      after[4 * 80 + 9] = before[4 * 80 + 9];
+    } else {
+      EXPECT_EQ(pc->CursorColumn(), 8) << c.what;
+      EXPECT_EQ(pc->CursorRow(), 4) << c.what;
+    }
+    EXPECT_EQ(after, before) << c.what;
+  }
+}
+
+TEST(Program, KeysTypedWhileTheTreeIsReadAreTakenOneAtATime) {
+  auto pc = MakePc(Drives);
+  pc->PushKey(KeyDown);
+  pc->PushKey(KeyDown);
+  pc->PushKey(KeyEnter);
+  RunResult run = RunProgramWith(*pc, {});
+  ASSERT_TRUE(run.Ended);
+  EXPECT_EQ(run.Waits, 0);
+  EXPECT_EQ(pc->CurrentDir('C'), "C:\\TOOLS");
+}
+
+TEST(Program, AKeyWaitingBeforeTheNoticeEndsItAndStaysForTheShell) {
+  auto pc = MakePc("file C:\\COMMAND.COM\n");
+  pc->PushKey(KeyEsc);
+  RunResult run = RunProgramWith(*pc, {});
+  ASSERT_TRUE(run.Ended);
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(pc->WaitingKeys(), std::vector<uint16_t>{KeyEsc});
+}
+
+TEST(Program, ABrowsedTreeMayHoldAPathOf54ButNot55) {
+  std::string fixture, path = "C:";
+  for (const char *part : {"ABCDEFGH", "ABCDEFGH", "ABCDEFGH", "ABCDEFGH",
+                           "ABCDEFGH"}) {
+    path += std::string("\\") + part;
+    fixture += "dir " + path + "\n";
+  }
+  struct Case {
+    const char *last;
+    int waits;
+    std::vector<uint16_t> waiting;
+  } cases[] = {{"ABCDEF", 1, {}}, {"ABCDEFG", 1, {KeyEsc}}};
+  for (const Case &c : cases) {
+    auto pc = MakePc(fixture + "dir " + path + "\\" + c.last + "\n");
+    RunResult run = RunProgramWith(*pc, {KeyEsc});
+    ASSERT_TRUE(run.Ended) << c.last;
+    EXPECT_EQ(run.Waits, c.waits) << c.last;
+    EXPECT_EQ(pc->WaitingKeys(), c.waiting) << c.last; // a notice keeps it
+  }
+}
+
+// The rows the program runs with and the mode the caller gets back.
+TEST(Program, RunsInTheModeTheOptionsAskForAndGivesTheCallersBack) {
+  struct Case {
+    const char *what;
+    emu::Adapter kind;
+    uint8_t mode;
+    bool font8x8;
+    const char *tail;
+    uint8_t runRows, runMode;
+    uint8_t exitRows, exitMode;
+  } cases[] = {
+      {"80x25", emu::Adapter::Vga, 3, false, "", 25, 3, 25, 3},
+      {"/50 on a VGA", emu::Adapter::Vga, 3, false, " /50", 50, 3, 25, 3},
+      {"/50 on an EGA", emu::Adapter::Ega, 3, false, " /50", 43, 3, 25, 3},
+      {"/50 on a CGA", emu::Adapter::Cga, 3, false, " /50", 25, 3, 25, 3},
+      {"a 50-row start", emu::Adapter::Vga, 3, true, "", 25, 3, 50, 3},
+      {"monochrome", emu::Adapter::Mda, 7, false, " /50", 25, 7, 25, 7},
+      {"40 columns", emu::Adapter::Vga, 1, false, "", 25, 3, 25, 1},
+  };
+  for (const Case &c : cases) {
+    auto pc = MakePc(Drives, c.kind, c.mode, c.font8x8);
+    pc->SetCursor(3, c.font8x8 ? 40 : 20);
+    pc->SetCell(3, c.font8x8 ? 40 : 20, 0x0741);
+    uint8_t rowsSeen = 0, modeSeen = 0;
+    pc->SetIdleHook([&](emu::Pc &m) {
+      rowsSeen = m.Rows();
+      modeSeen = m.Mode();
+      m.PushKey(KeyEsc);
+    });
+    pc->SetCommandTail(c.tail);
+    try {
+      RunProgram();
+      FAIL() << c.what << ": RunProgram returned";
+    } catch (const emu::ProgramEnded &end) {
+      EXPECT_EQ(end.Code, 0) << c.what;
+    }
+    EXPECT_EQ(rowsSeen, c.runRows) << c.what;
+    EXPECT_EQ(modeSeen, c.runMode) << c.what;
+    EXPECT_EQ(pc->Rows(), c.exitRows) << c.what;
+    EXPECT_EQ(pc->Mode(), c.exitMode) << c.what;
+    EXPECT_EQ(pc->CursorColumn(), 3) << c.what;
+    EXPECT_EQ(pc->CursorRow(), c.font8x8 ? 40 : 20) << c.what;
+    if (c.font8x8) {
+      EXPECT_EQ(pc->Cell(3, 40), 0x0720) << c.what; // not saved, not restored
+    }
+  }
+}
+
+} // namespace

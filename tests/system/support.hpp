@@ -1,0 +1,49 @@
+// Shared helpers of the system tests: an emulated PC built from fixture
+// text, the list read back as plain values, and whole runs of the program.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "machine/emulated/pc.hpp"
+
+namespace test {
+
+std::unique_ptr<emu::Pc> MakePc(const std::string &fixture,
+                                emu::Adapter kind = emu::Adapter::Vga,
+                                uint8_t mode = 3, bool font8x8 = false);
+
+// Console, video and the start directory set up as the driver does before
+// its first ReadTree; mask "*.*" unless given.
+void PrepareScan(const char *mask = "*.*");
+
+struct NodeInfo {
+  uint8_t Level;
+  uint8_t LineNo;
+  std::string ParentPath;
+  std::string Name;
+  std::string Line; // tree glyphs as code page 437 bytes
+};
+// The current list from TreeHead along Next, checking the back links.
+std::vector<NodeInfo> ListNodes();
+
+struct RunResult {
+  bool Ended = false; // false: it waited for a key when none was left
+  uint8_t ExitCode = 0;
+  int Waits = 0; // times it waited for a key
+};
+// Runs the whole program; each key word is delivered when it waits.
+RunResult RunProgramWith(emu::Pc &pc, const std::vector<uint16_t> &keys,
+                         const std::string &commandTail = "");
+
+// BIOS key words.
+constexpr uint16_t KeyUp = 0x4800, KeyDown = 0x5000, KeyHome = 0x4700,
+                   KeyEnd = 0x4F00, KeyPgUp = 0x4900, KeyPgDn = 0x5100,
+                   KeyLeft = 0x4B00, KeyRight = 0x4D00, KeyF1 = 0x3B00,
+                   KeyF10 = 0x4400, KeyEnter = 0x1C0D, KeyEsc = 0x011B,
+                   KeyTab = 0x0F09, KeyBreak = 0x0000;
+uint16_t KeyChar(char c); // an ordinary key
+
+} // namespace test

@@ -1,0 +1,295 @@
+#!/usr/bin/env python3
+"""Runs DIRPICK.COM in DOSBox on a fixture with scripted keys.
+
+DOSBox runs headless (SDL's dummy video driver) from a generated config
+whose [autoexec] mounts a work folder as Y:, the fixture's drives as floppy
+images, calls RUN.BAT and exits. DOSBox's own exit status says nothing
+about the program, so everything comes back in files on Y:
+
+    RESULT.BIN   KEYFEED's snapshots and the final state
+    ERRLVL.TXT   the exit code as IF ERRORLEVEL sees it
+    CD.TXT       CD's answer after the program ended
+
+Screens are written in the form dirpick-emu writes them (NNN.txt).
+"""
+import os
+import re
+import shutil
+import struct
+import subprocess
+import tempfile
+from dataclasses import dataclass, field
+
+import fixture_image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(os.path.dirname(HERE))
+MACHINES = ("vgaonly", "ega", "cga", "hercules")
+RESULTS_DRIVE = "Y"  # far from the fixtures' drives: the drive probe stops
+                     # at the first missing letter after C
+
+
+class RunError(Exception):
+    pass
+
+
+# ---- code page 437, the same table the emulated PC uses ----
+
+def _load_glyphs():
+    text = open(os.path.join(SOURCE, "src/machine/emulated/cp437.cpp")).read()
+    body = re.search(r"Glyphs\s*=\s*\{(.*?)\};", text, re.S).group(1)
+    glyphs = [chr(int(v, 16)) for v in re.findall(r"0x([0-9A-Fa-f]+)", body)]
+    if len(glyphs) != 256:
+        raise RunError("cannot read the code page 437 table")
+    return glyphs
+
+
+GLYPHS = _load_glyphs()
+BYTE_OF = {}
+for _code, _glyph in enumerate(GLYPHS):
+    BYTE_OF.setdefault(_glyph, _code)
+
+
+# ---- keys, with the names dirpick-emu takes ----
+
+def _key_table():
+    text = open(os.path.join(SOURCE, "src/runner/key_names.cpp")).read()
+    named = {n.lower(): int(w, 16) for n, w in re.findall(r'\{"(\w+)",\s*0x([0-9A-Fa-f]{4})\}', text)}
+    rows = [(int(s, 16), p.encode().decode("unicode_escape"), q.encode().decode("unicode_escape"))
+            for s, p, q in re.findall(r'\{0x([0-9A-Fa-f]{2}),\s*"((?:[^"\\]|\\.)*)",\s*"((?:[^"\\]|\\.)*)"\}', text)]
+    return named, rows
+
+
+NAMED_KEYS, KEY_ROWS = _key_table()
+
+
+def key_word(name):
+    if len(name) == 1:
+        for scan, plain, shifted in KEY_ROWS:
+            for keys in (plain, shifted):
+                if name in keys:
+                    return (scan + keys.index(name)) << 8 | ord(name)
+        raise RunError(f"unknown key '{name}'")
+    if name.lower() in NAMED_KEYS:
+        return NAMED_KEYS[name.lower()]
+    if re.fullmatch(r"0[xX][0-9A-Fa-f]{4}", name):
+        return int(name, 16)
+    raise RunError(f"unknown key '{name}'")
+
+
+def key_words(names):
+    return [key_word(n) for n in names.split()]
+
+
+# ---- screens ----
+
+@dataclass
+class Screen:
+    mode: int  # with 100h for more than 25 rows, as dirpick-emu writes it
+    rows: int
+    cursor: tuple  # 1-based column, row
+    shape: tuple  # start, end
+    window: tuple  # 1-based left, top, right, bottom; None if unknown
+    cells: list  # rows * 80 words
+
+    def text(self):
+        w = self.window or (0, 0, 0, 0)
+        out = [f"mode {self.mode:02X} rows {self.rows} cursor {self.cursor[0]},{self.cursor[1]} "
+               f"shape {self.shape[0]:02X}-{self.shape[1]:02X} window {w[0]},{w[1]}-{w[2]},{w[3]}"]
+        for r in range(self.rows):
+            out.append("".join(GLYPHS[c & 0xFF] for c in self.cells[r * 80:(r + 1) * 80]))
+        out.append("")
+        for r in range(self.rows):
+            out.append("".join(f"{c >> 8:02X}" for c in self.cells[r * 80:(r + 1) * 80]))
+        return "\n".join(out) + "\n"
+
+
+def parse_screen(text):
+    lines = text.split("\n")
+    m = re.fullmatch(r"mode ([0-9A-F]+) rows (\d+) cursor (\d+),(\d+) shape ([0-9A-F]+)-([0-9A-F]+) "
+                     r"window (\d+),(\d+)-(\d+),(\d+)", lines[0])
+    if not m:
+        raise RunError(f"not a screen file header: {lines[0]!r}")
+    v = [int(x, 16) if i in (0, 4, 5) else int(x) for i, x in enumerate(m.groups())]
+    rows = v[1]
+    cells = []
+    for r in range(rows):
+        chars, attrs = lines[1 + r], lines[2 + rows + r]
+        cells += [BYTE_OF[ch] | int(attrs[2 * i:2 * i + 2], 16) << 8 for i, ch in enumerate(chars)]
+    return Screen(v[0], rows, (v[2], v[3]), (v[4], v[5]), tuple(v[6:10]), cells)
+
+
+# ---- what KEYFEED writes ----
+
+SNAP = struct.Struct("<6B4BH")  # mode rows col row start end window*4 seg
+RESULT = struct.Struct("<4sHBBBBBB" + SNAP.format[1:] + "B16H")
+DRIVE = struct.Struct("<cH64s")
+
+
+@dataclass
+class DosRun:
+    screens: list = field(default_factory=list)
+    exit: int = 0
+    errorlevel: str = ""
+    drive: str = ""
+    cwds: dict = field(default_factory=dict)  # letter -> path or None
+    final: Screen = None
+    waiting: list = field(default_factory=list)
+    ran_out: bool = False
+    overflow: bool = False
+    cd: str = ""
+
+
+def _screen_of(header, cells):
+    mode, rows, col, row, start, end = header[:6]
+    corners = header[6:10]
+    window = None if 0xFF in corners else (corners[0] + 1, corners[1] + 1, corners[2] + 1, corners[3] + 1)
+    return Screen(mode + (0x100 if rows > 25 else 0), rows, (col + 1, row + 1), (start, end), window,
+                  list(cells[:rows * 80]))
+
+
+def parse_result(data):
+    fields = RESULT.unpack_from(data, 0)
+    magic, count, capture_rows, ran_out, overflow, exit_code, drive, drives = fields[:8]
+    if magic != b"KFR1":
+        raise RunError("RESULT.BIN is not KEYFEED's")
+    final_header = fields[8:19]
+    waiting_count = fields[19]
+    run = DosRun(exit=exit_code, drive=chr(ord("A") + drive), ran_out=bool(ran_out),
+                 overflow=bool(overflow), waiting=list(fields[20:20 + waiting_count]))
+    at = RESULT.size
+    for _ in range(drives):
+        letter, error, path = DRIVE.unpack_from(data, at)
+        at += DRIVE.size
+        path = path.split(b"\0")[0].decode("ascii")
+        run.cwds[letter.decode()] = None if error else f"{letter.decode()}:\\{path}"
+    final_cells = struct.unpack_from("<2000H", data, at)
+    at += 4000
+    run.final = _screen_of(final_header, final_cells)
+    run.final.rows = 25
+    snap_size = SNAP.size + capture_rows * 160
+    for _ in range(count):
+        header = SNAP.unpack_from(data, at)
+        cells = struct.unpack_from(f"<{capture_rows * 80}H", data, at + SNAP.size)
+        run.screens.append(_screen_of(header, cells))
+        at += snap_size
+    return run
+
+
+# ---- the run ----
+
+def window_offsets(elf):
+    names = ("WindowMinX", "WindowMinY", "WindowMaxX", "WindowMaxY")
+    found = {}
+    if elf and os.path.exists(elf):
+        out = subprocess.run(["nm", elf], capture_output=True, text=True).stdout
+        for line in out.splitlines():
+            parts = line.split()
+            if len(parts) == 3 and parts[2] in names:
+                found[parts[2]] = int(parts[0], 16)
+    return [found.get(n, 0) for n in names]
+
+
+def write_plan(path, keys, typeahead, capture_rows, caller, offsets):
+    plan = struct.pack("<4sBB4BHH4H", b"KFP1", capture_rows, 1 if caller else 0,
+                       *(caller.cursor[0] - 1, caller.cursor[1] - 1) if caller else (0, 0),
+                       *(caller.shape if caller else (0, 0)), len(typeahead), len(keys), *offsets)
+    plan += struct.pack(f"<{len(typeahead)}H", *typeahead) + struct.pack(f"<{len(keys)}H", *keys)
+    if caller:
+        plan += struct.pack("<2000H", *caller.cells[:2000])
+    with open(path, "wb") as f:
+        f.write(plan)
+
+
+def _batch(fixture, words):
+    lines = ["@echo off"]
+    for letter, drive in fixture.drives.items():
+        if drive.ready:
+            lines += [f"{letter}:", f"CD \\{drive.cd}"]
+    lines.append(f"{fixture.current}:")
+    y = RESULTS_DRIVE
+    lines += [f"{y}:\\KEYFEED.COM I {y}:\\PLAN.BIN",
+              f"{y}:\\DIRPICK.COM {' '.join(words)}".rstrip(),
+              # The key a notice leaves is read before the shell runs on.
+              f"{y}:\\KEYFEED.COM D {y}:\\RESULT.BIN {''.join(l for l, d in fixture.drives.items() if d.ready)}",
+              "IF ERRORLEVEL 255 GOTO E255",
+              "IF ERRORLEVEL 1 GOTO E1",
+              f"ECHO 0>{y}:\\ERRLVL.TXT",
+              "GOTO DONE",
+              ":E255",
+              f"ECHO 255>{y}:\\ERRLVL.TXT",
+              "GOTO DONE",
+              ":E1",
+              f"ECHO other>{y}:\\ERRLVL.TXT",
+              ":DONE",
+              f"CD>{y}:\\CD.TXT"]
+    return "\r\n".join(lines) + "\r\n"
+
+
+def dosbox_config(machine, cycles, mounts):
+    autoexec = [f'mount {RESULTS_DRIVE} "{mounts[RESULTS_DRIVE]}"']
+    autoexec += [f'imgmount {l} "{p}" -t floppy' for l, p in mounts.items() if l != RESULTS_DRIVE]
+    autoexec += [f"{RESULTS_DRIVE}:", "CALL RUN.BAT", "exit"]
+    return "\n".join([
+        "[sdl]", "output=surface", "usescancodes=false",
+        "[dosbox]", f"machine={machine}", "memsize=16",
+        "[render]", "frameskip=0",
+        "[cpu]", "core=normal", "cputype=386", f"cycles=fixed {cycles}",
+        "[mixer]", "nosound=true",
+        "[speaker]", "pcspeaker=false", "tandy=off",
+        "[dos]", "keyboardlayout=none",
+        "[autoexec]", *autoexec, ""])
+
+
+def run_dos(com, keyfeed, fixture_path, keys="", typeahead="", words=(), machine="vgaonly",
+            caller=None, cycles=20000, timeout=120, workdir=None, elf=None):
+    """Runs one scenario; returns a DosRun."""
+    if machine not in MACHINES:
+        raise RunError(f"machine must be one of {', '.join(MACHINES)}")
+    with open(fixture_path, encoding="utf-8") as f:
+        fixture = fixture_image.parse_fixture(f.read(), fixture_path)
+    own = workdir is None
+    workdir = workdir or tempfile.mkdtemp(prefix="dirpick-dosbox-")
+    try:
+        ydir = os.path.join(workdir, "y")
+        os.makedirs(ydir, exist_ok=True)
+        images = fixture_image.build_images(fixture, os.path.join(workdir, "img"))
+        shutil.copy(com, os.path.join(ydir, "DIRPICK.COM"))
+        shutil.copy(keyfeed, os.path.join(ydir, "KEYFEED.COM"))
+        key_list, ahead = key_words(keys), key_words(typeahead)
+        capture_rows = 50 if "/50" in words else 25
+        write_plan(os.path.join(ydir, "PLAN.BIN"), key_list, ahead, capture_rows, caller,
+                   window_offsets(elf))
+        with open(os.path.join(ydir, "RUN.BAT"), "w", newline="") as f:
+            f.write(_batch(fixture, words))
+        conf = os.path.join(workdir, "dosbox.conf")
+        with open(conf, "w") as f:
+            f.write(dosbox_config(machine, cycles, {RESULTS_DRIVE: ydir, **images}))
+        home = os.path.join(workdir, "home")  # DOSBox writes its config there
+        os.makedirs(home, exist_ok=True)
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=home)
+        try:
+            subprocess.run(["dosbox", "-conf", conf, "-exit"], env=env, timeout=timeout,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=workdir)
+        except subprocess.TimeoutExpired:
+            raise RunError(f"DOSBox did not finish within {timeout} s (workdir {workdir})")
+        result = os.path.join(ydir, "RESULT.BIN")
+        if not os.path.exists(result):
+            raise RunError(f"DOSBox left no RESULT.BIN (workdir {workdir})")
+        run = parse_result(open(result, "rb").read())
+        run.errorlevel = _read_text(os.path.join(ydir, "ERRLVL.TXT"))
+        run.cd = _read_text(os.path.join(ydir, "CD.TXT"))
+        for letter, drive in fixture.drives.items():
+            if not drive.ready:
+                run.cwds[letter] = "not ready"
+        return run
+    finally:
+        if own:
+            shutil.rmtree(workdir, ignore_errors=True)
+
+
+def _read_text(path):
+    try:
+        return open(path, encoding="ascii", errors="replace").read().strip()
+    except OSError:
+        return ""

@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Turns a dirpick fixture into FAT12 floppy images for DOSBox.
+
+One image per drive of the fixture, made with mkfs.fat and filled with
+mtools in the fixture's order: a FAT directory lists its entries in the
+order they were made, which is the order the directory search returns, as
+the fixture means it. Attribute bytes are set with mattrib and checked
+afterwards by reading the image's directory entries back.
+
+    fixture_image.py FIXTURE OUTDIR      writes OUTDIR/<letter>.img
+"""
+import os
+import struct
+import subprocess
+import sys
+from dataclasses import dataclass, field
+
+MTOOLS_ENV = dict(os.environ, MTOOLS_SKIP_CHECK="1", MTOOLS_NO_VFAT="1")
+ATTR_FLAGS = {0x01: "r", 0x02: "h", 0x04: "s", 0x20: "a"}
+
+
+class FixtureError(Exception):
+    pass
+
+
+@dataclass
+class Entry:
+    kind: str  # "dir" or "file"
+    path: str  # without the drive: "TOOLS\\BIN"
+    attr: int
+
+
+@dataclass
+class Drive:
+    letter: str
+    entries: list = field(default_factory=list)
+    ready: bool = True
+    cd: str = ""  # without the drive and the leading backslash
+
+
+@dataclass
+class Fixture:
+    drives: dict = field(default_factory=dict)  # letter -> Drive, in order
+    current: str = ""
+
+
+def _split(where, path):
+    if len(path) < 3 or path[1] != ":" or path[2] != "\\" or not path[0].isalpha():
+        raise FixtureError(f"{where}: '{path}' is not a path like C:\\NAME")
+    return path[0].upper(), path[3:]
+
+
+def parse_fixture(text, name="fixture"):
+    fixture = Fixture()
+
+    def drive(letter):
+        if letter not in fixture.drives:
+            fixture.drives[letter] = Drive(letter)
+        return fixture.drives[letter]
+
+    for number, raw in enumerate(text.splitlines(), 1):
+        line = raw.split("#", 1)[0].split()
+        if not line:
+            continue
+        where = f"{name}:{number}"
+        kind = line[0]
+        if kind in ("dir", "file"):
+            letter, path = _split(where, line[1])
+            attr = int(line[2], 16) if len(line) > 2 else (0x10 if kind == "dir" else 0x20)
+            if (kind == "dir") != bool(attr & 0x10) or attr & 0xC8:
+                raise FixtureError(f"{where}: attribute {attr:02X} cannot be made with mtools")
+            drive(letter).entries.append(Entry(kind, path, attr))
+        elif kind in ("drive", "notready", "current"):
+            letter = line[1][0].upper()
+            if kind == "current":
+                fixture.current = letter
+            elif kind == "notready":
+                drive(letter).ready = False
+            else:
+                drive(letter)
+        elif kind == "cd":
+            letter, path = _split(where, line[1])
+            drive(letter).cd = path
+        else:
+            raise FixtureError(f"{where}: unknown line kind '{kind}'")
+    if not fixture.current and fixture.drives:
+        fixture.current = next(iter(fixture.drives))
+    return fixture
+
+
+def _mtools(*args):
+    done = subprocess.run(args, env=MTOOLS_ENV, capture_output=True, text=True)
+    if done.returncode != 0:
+        raise FixtureError(f"{' '.join(args)}: {done.stderr.strip()}")
+
+
+def _msdos(path):
+    return "::/" + path.replace("\\", "/")
+
+
+def _size_kib(drive):
+    # Every directory takes at least one 512-byte cluster (1.44 MB) or one
+    # 1024-byte cluster (2.88 MB); files are empty.
+    return 1440 if len(drive.entries) < 2400 else 2880
+
+
+def build_image(drive, image):
+    if os.path.exists(image):
+        os.remove(image)
+    size = _size_kib(drive)
+    subprocess.run(["mkfs.fat", "-C", "-F", "12", image, str(size)],
+                   check=True, capture_output=True)
+    empty = image + ".empty"
+    open(empty, "wb").close()
+    try:
+        # Consecutive entries of one kind go in one call, in order.
+        run = []
+        for entry in drive.entries + [None]:
+            if run and (entry is None or entry.kind != run[0].kind):
+                if run[0].kind == "dir":
+                    _mtools("mmd", "-i", image, *[_msdos(e.path) for e in run])
+                else:
+                    for e in run:
+                        _mtools("mcopy", "-i", image, empty, _msdos(e.path))
+                run = []
+            if entry is not None:
+                run.append(entry)
+        for entry in drive.entries:
+            wanted = entry.attr & 0x27
+            flags = [("+" if wanted & bit else "-") + flag for bit, flag in ATTR_FLAGS.items()]
+            _mtools("mattrib", "-i", image, *flags, _msdos(entry.path))
+    finally:
+        os.remove(empty)
+    check_image(drive, image)
+
+
+# ---- reading the image back, to prove order and attributes ----
+
+def _read_fat12(image):
+    data = open(image, "rb").read()
+    bps, spc, reserved, fats, root_entries = struct.unpack_from("<HBHBH", data, 11)
+    sectors_per_fat = struct.unpack_from("<H", data, 22)[0]
+    fat = data[reserved * bps:(reserved + sectors_per_fat) * bps]
+    root = (reserved + fats * sectors_per_fat) * bps
+    first_data = root + root_entries * 32
+    cluster_size = spc * bps
+
+    def chain(cluster):
+        while 2 <= cluster < 0xFF8:
+            yield first_data + (cluster - 2) * cluster_size
+            pair = struct.unpack_from("<H", fat, cluster * 3 // 2)[0]
+            cluster = pair >> 4 if cluster & 1 else pair & 0xFFF
+
+    def entries(offsets, size):
+        for start in offsets:
+            for at in range(start, start + size, 32):
+                raw = data[at:at + 32]
+                if raw[0] == 0:
+                    return
+                if raw[0] == 0xE5 or raw[11] == 0x0F:
+                    continue
+                name = raw[0:8].decode("ascii").rstrip()
+                ext = raw[8:11].decode("ascii").rstrip()
+                yield (name + "." + ext if ext else name), raw[11], struct.unpack_from("<H", raw, 26)[0]
+
+    def listing(path, offsets, size):
+        for name, attr, cluster in entries(offsets, size):
+            if name in (".", ".."):
+                continue
+            full = path + "\\" + name if path else name
+            yield full, attr
+            if attr & 0x10:
+                yield from listing(full, list(chain(cluster)), cluster_size)
+
+    return listing("", [root], root_entries * 32)
+
+
+def check_image(drive, image):
+    found = list(_read_fat12(image))
+    by_parent = {}
+    for path, attr in found:
+        by_parent.setdefault(path.rpartition("\\")[0], []).append((path, attr))
+    wanted = {}
+    for e in drive.entries:
+        wanted.setdefault(e.path.rpartition("\\")[0], []).append((e.path, e.attr))
+    if by_parent != wanted:
+        raise FixtureError(f"image {image} does not hold drive {drive.letter}: "
+                           f"found {found}")
+
+
+def build_images(fixture, outdir):
+    """Builds an image for every ready drive; returns {letter: image}."""
+    os.makedirs(outdir, exist_ok=True)
+    images = {}
+    for letter, drive in fixture.drives.items():
+        if not drive.ready:
+            continue
+        image = os.path.join(outdir, f"{letter.lower()}.img")
+        build_image(drive, image)
+        images[letter] = image
+    return images
+
+
+def main(argv):
+    if len(argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    try:
+        with open(argv[1], encoding="utf-8") as f:
+            fixture = parse_fixture(f.read(), argv[1])
+        for letter, image in build_images(fixture, argv[2]).items():
+            print(f"{letter}: {image}")
+    except (FixtureError, OSError) as error:
+        print(f"fixture_image: {error}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,436 @@
+// KEYFEED.COM: the keyboard and the eyes of the DOSBox tests.
+//
+//   KEYFEED I PLAN.BIN      paint the caller's screen, put the typeahead
+//                           keys into the BIOS buffer and stay resident
+//   KEYFEED D OUT.BIN CDE   write what the resident copy saw, and the
+//                           final state (drives C, D, E), then unload
+//
+// While resident it hooks int 16h. When the program under test asks to
+// read or test a key (00h, 01h, 10h, 11h) and the BIOS buffer is empty, it
+// copies the screen and the cursor (a snapshot) and puts the next key of
+// the script into the buffer. That is the moment the emulated PC takes its
+// screens too: the program waits for a key and none is there. When the
+// script is used up it gives the break key (0000h), so the program ends.
+//
+// Only calls from programs loaded above KEYFEED count: DOSBox's shell and
+// its DOS kernel read the keyboard from ROM segments.
+//
+// Files (little-endian) are read and written by tests/dos/dosbox_run.py.
+#include <cstddef>
+#include <cstdint>
+
+#include "app/program.hpp"
+#include "machine/dos/interrupts.hpp"
+#include "machine/dos/vectors.hpp"
+#include "machine/machine.hpp"
+
+using dos::FarPeekByte;
+using dos::FarPeekWord;
+using dos::FarPokeWord;
+using dos::Interrupt;
+using dos::NearOffset;
+using dos::Regs;
+
+extern "C" {
+uint8_t HookBusy;
+uint16_t RequestAx;
+uint16_t CallerCs;
+uint32_t PreviousKeyHandler;
+void KeyHook();
+extern char __program_paragraphs[];
+
+}
+
+namespace {
+
+constexpr uint16_t MaxKeys = 256;
+constexpr uint16_t ScreenCells = 2000;
+
+struct PlanHeader {
+  char Magic[4]; // "KFP1"
+  uint8_t CaptureRows;
+  uint8_t HasScreen; // 4000 bytes of screen follow the keys
+  uint8_t CursorColumn, CursorRow, ShapeStart, ShapeEnd;
+  uint16_t TypeaheadCount;
+  uint16_t ScriptCount;
+  // Offsets of the program's WindowMinX, WindowMinY, WindowMaxX and
+  // WindowMaxY in its segment (from its symbol table; 0 = not known): the
+  // console window is the program's own state, no BIOS call tells it.
+  uint16_t WindowOffsets[4];
+} __attribute__((packed));
+
+struct SnapshotHeader {
+  uint8_t Mode, Rows, CursorColumn, CursorRow, ShapeStart, ShapeEnd;
+  uint8_t Window[4]; // 0-based corners; FFh when not known
+  uint16_t ProgramSeg;
+} __attribute__((packed));
+
+struct ResultHeader {
+  char Magic[4]; // "KFR1"
+  uint16_t SnapshotCount;
+  uint8_t CaptureRows;
+  uint8_t RanOut;   // the program waited after the script was used up
+  uint8_t Overflow; // more waits than snapshot room
+  uint8_t ExitCode; // int 21h 4Dh of the program
+  uint8_t CurrentDrive;
+  uint8_t DriveCount;
+  SnapshotHeader Final;
+  uint8_t WaitingCount;
+  uint16_t Waiting[16];
+} __attribute__((packed));
+
+struct DriveRecord {
+  char Letter;
+  uint16_t Error;
+  char Path[64];
+} __attribute__((packed));
+
+// Everything the resident copy keeps; the dump reads it from the resident
+// segment at the same offset.
+struct State {
+  uint32_t Signature;
+  uint16_t SnapshotSeg;
+  uint16_t SnapshotParagraphs; // per snapshot
+  uint16_t SnapshotCapacity;
+  uint16_t SnapshotCount;
+  uint8_t CaptureRows;
+  uint8_t RanOut;
+  uint8_t Overflow;
+  uint16_t ScriptCount;
+  uint16_t ScriptNext;
+  uint16_t WindowOffsets[4];
+  uint16_t Script[MaxKeys];
+} KeyFeed;
+
+constexpr uint32_t StateSignature = 0x4B464431; // "KFD1"
+
+// Scratch for files: the plan's screen, or one snapshot on its way out.
+uint8_t Buffer[sizeof(SnapshotHeader) + 50 * 160];
+
+// ---- BIOS data area ----
+constexpr uint16_t Bda = dos::BiosDataSeg;
+constexpr uint16_t KbHead = 0x1A, KbTail = 0x1C, KbStart = 0x80,
+                   KbEnd = 0x82;
+
+bool KeyBufferEmpty() {
+  return FarPeekWord(Bda, KbHead) == FarPeekWord(Bda, KbTail);
+}
+
+void PushKey(uint16_t word) {
+  uint16_t tail = FarPeekWord(Bda, KbTail);
+  uint16_t next = static_cast<uint16_t>(tail + 2);
+  if (next >= FarPeekWord(Bda, KbEnd))
+    next = FarPeekWord(Bda, KbStart);
+  if (next == FarPeekWord(Bda, KbHead))
+    return; // full
+  FarPokeWord(Bda, tail, word);
+  FarPokeWord(Bda, KbTail, next);
+}
+
+uint16_t VideoSegment(uint8_t mode) { return mode == 7 ? 0xB000 : 0xB800; }
+
+SnapshotHeader ScreenState() {
+  SnapshotHeader h{};
+  for (uint8_t &corner : h.Window)
+    corner = 0xFF;
+  h.Mode = FarPeekByte(Bda, 0x49);
+  h.Rows = BiosGetRows();
+  h.CursorColumn = FarPeekByte(Bda, 0x50);
+  h.CursorRow = FarPeekByte(Bda, 0x51);
+  h.ShapeEnd = FarPeekByte(Bda, 0x60);
+  h.ShapeStart = FarPeekByte(Bda, 0x61);
+  return h;
+}
+
+void TakeSnapshot() {
+  if (KeyFeed.SnapshotCount >= KeyFeed.SnapshotCapacity) {
+    KeyFeed.Overflow = 1;
+    return;
+  }
+  uint16_t seg = static_cast<uint16_t>(
+      KeyFeed.SnapshotSeg + KeyFeed.SnapshotCount * KeyFeed.SnapshotParagraphs);
+  SnapshotHeader h = ScreenState();
+  h.ProgramSeg = CallerCs;
+  for (int i = 0; i < 4; ++i)
+    h.Window[i] = KeyFeed.WindowOffsets[i]
+                      ? FarPeekByte(CallerCs, KeyFeed.WindowOffsets[i])
+                      : 0xFF;
+  dos::FarWrite(seg, 0, &h, sizeof h);
+  uint16_t video = VideoSegment(h.Mode);
+  uint16_t words = static_cast<uint16_t>(KeyFeed.CaptureRows * 80);
+  for (uint16_t i = 0; i < words; ++i) // word by word: no near buffer here
+    FarPokeWord(seg, static_cast<uint16_t>(sizeof h + i * 2),
+                FarPeekWord(video, static_cast<uint16_t>(i * 2)));
+  ++KeyFeed.SnapshotCount;
+}
+
+// ---- DOS files ----
+uint16_t OpenFile(const char *name) {
+  Regs r;
+  r.ax = 0x3D00;
+  r.dx = NearOffset(name);
+  Interrupt<0x21>(r);
+  return r.carry ? 0 : static_cast<uint16_t>(r.ax);
+}
+
+uint16_t CreateFile(const char *name) {
+  Regs r;
+  r.ax = 0x3C00;
+  r.dx = NearOffset(name);
+  Interrupt<0x21>(r);
+  return r.carry ? 0 : static_cast<uint16_t>(r.ax);
+}
+
+uint16_t ReadFile(uint16_t handle, void *into, uint16_t count) {
+  Regs r;
+  r.ax = 0x3F00;
+  r.bx = handle;
+  r.cx = count;
+  r.dx = NearOffset(into);
+  Interrupt<0x21>(r);
+  return r.carry ? 0 : static_cast<uint16_t>(r.ax);
+}
+
+void WriteFile(uint16_t handle, const void *from, uint16_t count) {
+  Regs r;
+  r.ax = 0x4000;
+  r.bx = handle;
+  r.cx = count;
+  r.dx = NearOffset(from);
+  Interrupt<0x21>(r);
+}
+
+void CloseFile(uint16_t handle) {
+  Regs r;
+  r.ax = 0x3E00;
+  r.bx = handle;
+  Interrupt<0x21>(r);
+}
+
+void Say(const char *text) {
+  for (; *text; ++text)
+    BiosTeletype(static_cast<uint8_t>(*text));
+}
+
+[[noreturn]] void Fail(const char *why) {
+  Say("KEYFEED: ");
+  Say(why);
+  Say("\r\n");
+  DosExit(1);
+}
+
+uint32_t GetVector(uint8_t vector) {
+  uint16_t es;
+  uint32_t bx;
+  asm volatile("pushw %%es\n\t"
+               "int $0x21\n\t"
+               "mov %%es, %w0\n\t"
+               "popw %%es"
+               : "=&r"(es), "=b"(bx)
+               : "a"(0x3500u | vector)
+               : "memory");
+  return static_cast<uint32_t>(es) << 16 | (bx & 0xFFFF);
+}
+
+void SetVector(uint8_t vector, uint32_t address) {
+  asm volatile("pushw %%ds\n\t"
+               "mov %w0, %%ds\n\t"
+               "int $0x21\n\t"
+               "popw %%ds"
+               :
+               : "r"(static_cast<uint16_t>(address >> 16)),
+                 "d"(address & 0xFFFF), "a"(0x2500u | vector)
+               : "memory");
+}
+
+void FreeBlock(uint16_t seg) {
+  asm volatile("pushw %%es\n\t"
+               "mov %w0, %%es\n\t"
+               "int $0x21\n\t"
+               "popw %%es"
+               :
+               : "r"(seg), "a"(0x4900u)
+               : "memory", "cc");
+}
+
+// The command tail split in place into words.
+char Tail[128];
+char *Words[4];
+int WordCount;
+
+void SplitTail() {
+  uint8_t length = DosCommandTail(Tail);
+  Tail[length] = '\0';
+  char *p = Tail;
+  while (*p && WordCount < 4) {
+    while (*p == ' ')
+      *p++ = '\0';
+    if (!*p)
+      break;
+    Words[WordCount++] = p;
+    while (*p && *p != ' ')
+      ++p;
+  }
+}
+
+} // namespace
+
+extern "C" {
+// Called by KeyHook with our own DS and stack.
+void OnKeyRequest() {
+  if (RequestAx >> 8 & 0xEE) // not 00h, 01h, 10h or 11h
+    return;
+  if (CallerCs <= dos::CodeSegment() || CallerCs >= 0xA000)
+    return;
+  if (!KeyBufferEmpty())
+    return;
+  if (KeyFeed.ScriptNext < KeyFeed.ScriptCount) {
+    TakeSnapshot();
+    PushKey(KeyFeed.Script[KeyFeed.ScriptNext++]);
+    return;
+  }
+  if (!KeyFeed.RanOut)
+    TakeSnapshot();
+  KeyFeed.RanOut = 1;
+  PushKey(0x0000);
+}
+}
+
+namespace {
+
+[[noreturn]] void Install(const char *planName) {
+  uint16_t file = OpenFile(planName);
+  if (!file)
+    Fail("cannot open the plan");
+  PlanHeader plan;
+  if (ReadFile(file, &plan, sizeof plan) != sizeof plan ||
+      plan.Magic[0] != 'K' || plan.Magic[3] != '1' ||
+      plan.ScriptCount > MaxKeys || plan.TypeaheadCount > 15 ||
+      plan.CaptureRows < 25 || plan.CaptureRows > 50)
+    Fail("bad plan");
+  uint16_t typeahead[16];
+  ReadFile(file, typeahead, static_cast<uint16_t>(plan.TypeaheadCount * 2));
+  ReadFile(file, KeyFeed.Script, static_cast<uint16_t>(plan.ScriptCount * 2));
+  KeyFeed.ScriptCount = plan.ScriptCount;
+  KeyFeed.CaptureRows = plan.CaptureRows;
+  for (int i = 0; i < 4; ++i)
+    KeyFeed.WindowOffsets[i] = plan.WindowOffsets[i];
+  if (plan.HasScreen) {
+    if (ReadFile(file, Buffer, ScreenCells * 2) != ScreenCells * 2)
+      Fail("short screen in the plan");
+    dos::FarWrite(VideoSegment(FarPeekByte(Bda, 0x49)), 0, Buffer,
+                  ScreenCells * 2);
+    BiosSetCursorPos(plan.CursorColumn, plan.CursorRow);
+    BiosSetCursorShape(plan.ShapeStart, plan.ShapeEnd);
+  }
+  CloseFile(file);
+
+  // Room for one snapshot per scripted key, and the one where it ran out.
+  KeyFeed.SnapshotParagraphs = static_cast<uint16_t>(
+      (sizeof(SnapshotHeader) + plan.CaptureRows * 160 + 15) / 16);
+  KeyFeed.SnapshotCapacity = static_cast<uint16_t>(plan.ScriptCount + 1);
+  Regs r;
+  r.ax = 0x4800;
+  r.bx = static_cast<uint32_t>(KeyFeed.SnapshotParagraphs) *
+         KeyFeed.SnapshotCapacity;
+  Interrupt<0x21>(r);
+  if (r.carry)
+    Fail("not enough memory for the snapshots");
+  KeyFeed.SnapshotSeg = static_cast<uint16_t>(r.ax);
+
+  BiosFlushKeys();
+  for (uint16_t i = 0; i < plan.TypeaheadCount; ++i)
+    PushKey(typeahead[i]);
+  KeyFeed.Signature = StateSignature;
+  PreviousKeyHandler = GetVector(0x16);
+  SetVector(0x16, static_cast<uint32_t>(dos::CodeSegment()) << 16 |
+                      NearOffset(reinterpret_cast<const void *>(KeyHook)));
+
+  dos::RestoreVectors();
+  r = Regs();
+  r.ax = 0x3100;
+  r.dx = NearOffset(__program_paragraphs);
+  Interrupt<0x21>(r);
+  __builtin_unreachable();
+}
+
+[[noreturn]] void Dump(const char *outName, const char *drives) {
+  ResultHeader result{};
+  Regs r;
+  r.ax = 0x4D00; // the program's exit code, before anything else ends
+  Interrupt<0x21>(r);
+  result.ExitCode = static_cast<uint8_t>(r.ax);
+
+  uint32_t hook = GetVector(0x16);
+  uint16_t resident = static_cast<uint16_t>(hook >> 16);
+  State seen;
+  dos::FarRead(resident, static_cast<uint16_t>(NearOffset(&KeyFeed)), &seen,
+               sizeof seen);
+  if ((hook & 0xFFFF) != NearOffset(reinterpret_cast<const void *>(KeyHook)) ||
+      seen.Signature != StateSignature)
+    Fail("not resident");
+
+  // The keys still waiting, as the shell would get them.
+  uint16_t head = FarPeekWord(Bda, KbHead);
+  while (head != FarPeekWord(Bda, KbTail) && result.WaitingCount < 16) {
+    result.Waiting[result.WaitingCount++] = FarPeekWord(Bda, head);
+    head = static_cast<uint16_t>(head + 2);
+    if (head >= FarPeekWord(Bda, KbEnd))
+      head = FarPeekWord(Bda, KbStart);
+  }
+  result.Final = ScreenState();
+  result.Magic[0] = 'K';
+  result.Magic[1] = 'F';
+  result.Magic[2] = 'R';
+  result.Magic[3] = '1';
+  result.SnapshotCount = seen.SnapshotCount;
+  result.CaptureRows = seen.CaptureRows;
+  result.RanOut = seen.RanOut;
+  result.Overflow = seen.Overflow;
+  result.CurrentDrive = DosCurrentDrive();
+  for (const char *d = drives; *d; ++d)
+    ++result.DriveCount;
+
+  uint16_t file = CreateFile(outName);
+  if (!file)
+    Fail("cannot create the output");
+  WriteFile(file, &result, sizeof result);
+  for (const char *d = drives; *d; ++d) {
+    DriveRecord drive{};
+    drive.Letter = static_cast<char>(*d & ~0x20);
+    drive.Error = DosGetCurrentDir(static_cast<uint8_t>(drive.Letter - 'A' + 1),
+                                   drive.Path);
+    WriteFile(file, &drive, sizeof drive);
+  }
+  // The first 25 rows as the program left them.
+  dos::FarRead(VideoSegment(result.Final.Mode), 0, Buffer, ScreenCells * 2);
+  WriteFile(file, Buffer, ScreenCells * 2);
+  uint16_t bytes =
+      static_cast<uint16_t>(sizeof(SnapshotHeader) + seen.CaptureRows * 160);
+  for (uint16_t i = 0; i < seen.SnapshotCount; ++i) {
+    dos::FarRead(
+        static_cast<uint16_t>(seen.SnapshotSeg + i * seen.SnapshotParagraphs),
+        0, Buffer, bytes);
+    WriteFile(file, Buffer, bytes);
+  }
+  CloseFile(file);
+
+  uint32_t previous;
+  dos::FarRead(resident, static_cast<uint16_t>(NearOffset(&PreviousKeyHandler)),
+               &previous, sizeof previous);
+  SetVector(0x16, previous);
+  FreeBlock(seen.SnapshotSeg);
+  FreeBlock(resident);
+  DosExit(result.ExitCode);
+}
+
+} // namespace
+
+void RunProgram() {
+  SplitTail();
+  if (WordCount >= 2 && (Words[0][0] | 0x20) == 'i')
+    Install(Words[1]);
+  if (WordCount >= 2 && (Words[0][0] | 0x20) == 'd')
+    Dump(Words[1], WordCount >= 3 ? Words[2] : "");
+  Fail("usage: KEYFEED I PLAN.BIN | KEYFEED D OUT.BIN [DRIVES]");
+}

@@ -6,6 +6,7 @@
 
 #include "app/driver.hpp"
 #include "app/program.hpp"
+#include "machine/emulated/memory_drive.hpp"
 #include "platform/console.hpp"
 #include "support.hpp"
 
@@ -202,6 +203,32 @@ TEST(Program, RunsInTheModeTheOptionsAskForAndGivesTheCallersBack) {
       EXPECT_EQ(pc->Cell(3, 40), 0x0720) << c.what; // not saved, not restored
     }
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Program, ATargetThatCannotBeEnteredAtExitLeavesTheCallerWhereItStarted) {
+  auto pc = test::MakePc(Drives);
+  std::vector<uint16_t> keys = {KeyF10, KeyChar('d'), KeyDown, KeyEnter};
+  std::size_t next = 0;
+  pc->SetIdleHook([&](emu::Pc &m) {
+    if (next == keys.size())
+      throw emu::ProgramStopped{};
+    if (keys[next] == KeyEnter) // the disk goes away before Enter
+      static_cast<emu::MemoryDrive *>(m.DriveAt('D'))->SetReady(false);
+    m.PushKey(keys[next++]);
+  });
+  uint8_t code = 0;
+  try {
+    RunProgram();
+  } catch (const emu::ProgramEnded &end) {
+    code = end.Code;
+  }
+  EXPECT_EQ(code, ExitTargetFailed);
+  EXPECT_EQ(pc->CurrentDrive(), 'C');
+  EXPECT_EQ(pc->CurrentDir('C'), "C:\\WORK");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tree/line_builder.hpp"
 
 #include "tree/dir_list.hpp"
+#include "tree/fast_lines.hpp"
 
 uint8_t MaxLineLen;
 uint16_t NodeCount;
@@ -64,7 +65,9 @@ Text255 BuildLine(NodeRef node) {
   return line;
 }
 
-void BuildLines() {
+void BuildLines() { BuildLinesFast(); }
+
+void BuildLinesByWalks() {
   MaxLineLen = 0;
   NodeCount = 0;
   uint8_t counter = 1;

@@ -13,8 +13,12 @@ extern uint8_t MaxLineLen;
 // wraps at 256 and cannot tell it).
 extern uint16_t NodeCount;
 
-// Numbers the nodes from 2 (the head) and fills every Line.
+// Numbers the nodes from 2 (the head) and fills every Line. Runs
+// BuildLinesFast (tree/fast_lines.hpp), which gives the same lines in
+// O(nodes x depth); BuildLinesByWalks is the reference it is tested against,
+// the walks below, O(nodes^2) on wide trees.
 void BuildLines();
+void BuildLinesByWalks();
 // The Line of a node other than the head, by walking the list after it.
 Text255 BuildLine(NodeRef node);
 // True when no later node has the same parent directory.

@@ -1,0 +1,127 @@
+#include "host/drive_setup.hpp"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "machine/emulated/dos_names.hpp"
+
+namespace host {
+namespace {
+
+std::string ReadFile(const char *path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The top of the file system that holds path: the last folder upward with
+// the same device.
+std::string MountPointOf(const std::string &path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0)
+    return path;
+  std::string at = path;
+  while (at != "/") {
+    std::string up = at.substr(0, at.rfind('/'));
+    if (up.empty())
+      up = "/";
+    struct stat parent {};
+    if (stat(up.c_str(), &parent) != 0 || parent.st_dev != st.st_dev)
+      break;
+    at = up;
+  }
+  return at;
+}
+
+emu::DosPath Components(const std::string &dosText) {
+  emu::DosPath path; // "X:\A\B" -> {A, B}
+  for (std::size_t at = 3; at < dosText.size();) {
+    std::size_t end = dosText.find('\\', at);
+    if (end == std::string::npos)
+      end = dosText.size();
+    if (end > at)
+      path.push_back(dosText.substr(at, end - at));
+    at = end + 1;
+  }
+  return path;
+}
+
+} // namespace
+
+bool SetUpDrives(emu::Pc &pc, const std::vector<emu::DriveSpec> &specs,
+                 const std::string &workDir, std::string &error) {
+  bool given = !specs.empty();
+  std::vector<emu::DriveSpec> table = specs;
+  if (!given) {
+    const char *home = std::getenv("HOME");
+    table = emu::DefaultDriveTable(home ? home : "",
+                                   emu::ParseMountInfo(ReadFile("/proc/self/mountinfo")));
+  }
+  std::vector<std::string> folders;
+  std::vector<char> letters;
+  for (const emu::DriveSpec &spec : table) {
+    std::string why;
+    auto drive = emu::HostDrive::Open(spec.Folder, why);
+    if (!drive) {
+      if (given) {
+        error = std::string("--drive ") + spec.Letter + ": " + why;
+        return false;
+      }
+      continue; // a default folder that is gone (no home, say)
+    }
+    folders.push_back(drive->Folder());
+    letters.push_back(spec.Letter);
+    pc.AddDrive(spec.Letter, std::move(drive));
+  }
+  if (letters.empty()) {
+    error = "no drive to show";
+    return false;
+  }
+  int current = emu::ClosestDrive(folders, workDir);
+  emu::DosPath path;
+  if (current >= 0) {
+    auto *drive = static_cast<emu::HostDrive *>(pc.DriveAt(letters[current]));
+    drive->DosPathOf(workDir, path); // as deep as the drive shows it
+  }
+  if (current >= 0 && path.empty() && folders[current] != workDir && !given) {
+    // The working directory's own file system is not in the table (a
+    // tmpfs /tmp, say): give it a letter of its own.
+    char letter = 'C';
+    while (letter <= 'Z' && pc.DriveAt(letter))
+      ++letter;
+    std::string why;
+    auto drive = emu::HostDrive::Open(MountPointOf(workDir), why);
+    if (letter <= 'Z' && drive) {
+      folders.push_back(drive->Folder());
+      letters.push_back(letter);
+      drive->DosPathOf(workDir, path);
+      pc.AddDrive(letter, std::move(drive));
+      current = static_cast<int>(letters.size()) - 1;
+    }
+  }
+  if (current < 0) {
+    current = 0; // none holds it: the first drive, at its root
+    path.clear();
+  }
+  char letter = letters[current];
+  pc.SetCurrentDrive(letter);
+  // DOS paths are short; a deeper start stops where DOS still can follow.
+  while (!pc.SetCurrentDir(letter, emu::DosPathText(letter, path)) &&
+         !path.empty())
+    path.pop_back();
+  return true;
+}
+
+std::string CurrentHostFolder(emu::Pc &pc) {
+  char letter = pc.CurrentDrive();
+  emu::Drive *drive = pc.DriveAt(letter);
+  if (!drive)
+    return {};
+  return drive->HostPath(Components(pc.CurrentDir(letter)));
+}
+
+} // namespace host

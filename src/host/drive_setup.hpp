@@ -1,0 +1,23 @@
+// The emulated PC's drives for a run: the host folders of the drive table,
+// the current drive and its current directory from the working directory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "machine/emulated/host_drive.hpp"
+#include "machine/emulated/host_drive_table.hpp"
+#include "machine/emulated/pc.hpp"
+
+namespace host {
+
+// Adds a host drive for each entry (the default table when specs is
+// empty) and makes current the drive and directory holding workDir.
+// False with a message in error when a given folder cannot be used.
+bool SetUpDrives(emu::Pc &pc, const std::vector<emu::DriveSpec> &specs,
+                 const std::string &workDir, std::string &error);
+
+// The host folder of the current directory of the current drive.
+std::string CurrentHostFolder(emu::Pc &pc);
+
+} // namespace host

@@ -1,0 +1,182 @@
+#include "host/front_end.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "app/program.hpp"
+#include "host/drive_setup.hpp"
+#include "host/key_words.hpp"
+#include "host/terminal.hpp"
+#include "machine/emulated/host_drive.hpp"
+
+namespace host {
+namespace {
+
+// Signals reach the program through these. While the program waits for a
+// key, Ctrl-C is its break key and the others end the wait; anywhere else
+// (the scan, the line builder) a signal ends dirpick at once, with the
+// terminal given back from the handler.
+volatile sig_atomic_t Waiting = 0;
+volatile sig_atomic_t BreakPressed = 0;
+volatile sig_atomic_t StopSignal = 0;
+
+void OnSignal(int sig) {
+  if (Waiting) {
+    if (sig == SIGINT)
+      BreakPressed = 1;
+    else
+      StopSignal = sig;
+    return;
+  }
+  EmergencyRestoreTerminal();
+  _exit(128 + sig);
+}
+
+void CatchSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    sigaction(sig, &sa, nullptr);
+}
+
+struct Stopped {
+  int Signal;
+};
+
+class Session {
+public:
+  Session(emu::Pc &pc, Terminal &terminal) : pc_(pc), terminal_(terminal) {}
+
+  // The program waits for a key: show the screen, then take one key.
+  void Idle() {
+    Waiting = 1;
+    terminal_.Render(pc_);
+    for (;;) {
+      if (StopSignal) {
+        Waiting = 0;
+        throw Stopped{StopSignal};
+      }
+      if (BreakPressed) {
+        BreakPressed = 0;
+        pc_.PushKey(BreakWord);
+        break;
+      }
+      Terminal::Input in = terminal_.Read(100);
+      if (in.Resized) {
+        terminal_.Render(pc_);
+        continue;
+      }
+      if (in.Word && !terminal_.TooSmall()) {
+        pc_.PushKey(*in.Word);
+        break;
+      }
+    }
+    Waiting = 0;
+  }
+
+  // A folder is about to be read: show the reading message of a long scan.
+  void Reading() {
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastShown_ < std::chrono::milliseconds(100) ||
+        pc_.VideoGeneration() == shownGeneration_)
+      return;
+    lastShown_ = now;
+    shownGeneration_ = pc_.VideoGeneration();
+    terminal_.Render(pc_);
+  }
+
+private:
+  emu::Pc &pc_;
+  Terminal &terminal_;
+  std::chrono::steady_clock::time_point lastShown_{};
+  uint64_t shownGeneration_ = 0;
+};
+
+std::string WorkingDirectory() {
+  char buffer[PATH_MAX];
+  return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+void HintShellFunction() {
+  const char *shell = std::getenv("SHELL");
+  std::string name = shell ? shell : "";
+  name = name.substr(name.rfind('/') + 1);
+  if (name == "fish")
+    std::fprintf(stderr, "dirpick: to cd there, add  dirpick --init fish | "
+                         "source  to ~/.config/fish/config.fish and use dp\n");
+  else
+    std::fprintf(stderr,
+                 "dirpick: to cd there, add  eval \"$(dirpick --init %s)\"  "
+                 "to ~/.%src and use dp\n",
+                 name == "zsh" ? "zsh" : "bash", name == "zsh" ? "zsh" : "bash");
+}
+
+} // namespace
+
+int RunInTerminal(const Options &options) {
+  emu::Pc::Config config;
+  config.Kind = options.Adapter;
+  config.Mode = options.Mode ? *options.Mode
+                             : (options.Adapter == emu::Adapter::Mda ? 7 : 3);
+  config.Font8x8 = options.Font8x8;
+  config.RecordVideo = false;
+  std::unique_ptr<emu::Pc> pc;
+  try {
+    pc = std::make_unique<emu::Pc>(config);
+  } catch (const std::invalid_argument &e) {
+    std::fprintf(stderr, "dirpick: %s\n", e.what());
+    return 2;
+  }
+  pc->Install();
+  std::string error;
+  if (!SetUpDrives(*pc, options.Drives, WorkingDirectory(), error)) {
+    std::fprintf(stderr, "dirpick: %s\n", error.c_str());
+    return 2;
+  }
+  pc->SetCommandTail(CommandTail(options.Words));
+
+  Terminal terminal;
+  CatchSignals();
+  if (!terminal.Open(options.Colour, error)) {
+    std::fprintf(stderr, "dirpick: %s\n", error.c_str());
+    return 1;
+  }
+  Session session(*pc, terminal);
+  pc->SetIdleHook([&](emu::Pc &) { session.Idle(); });
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    if (auto *drive = dynamic_cast<emu::HostDrive *>(pc->DriveAt(letter)))
+      drive->SetReadHook([&] { session.Reading(); });
+
+  int code = 0;
+  try {
+    RunProgram();
+  } catch (const emu::ProgramEnded &end) {
+    code = end.Code;
+  } catch (const Stopped &stop) {
+    terminal.Close();
+    return 128 + stop.Signal;
+  }
+  terminal.Close();
+  // A key that ended a notice is the shell's first key.
+  std::vector<uint16_t> waiting = pc->WaitingKeys();
+  if (!waiting.empty() && !terminal.GiveBack(waiting))
+    std::fprintf(stderr, "dirpick: the key that ended the notice could not "
+                         "be passed on to the shell\n");
+
+  std::string folder = CurrentHostFolder(*pc);
+  std::fwrite(folder.data(), 1, folder.size(), stdout);
+  std::fputc(options.Null ? '\0' : '\n', stdout);
+  std::fflush(stdout);
+  if (isatty(STDOUT_FILENO))
+    HintShellFunction();
+  return code;
+}
+
+} // namespace host

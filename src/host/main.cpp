@@ -1,0 +1,47 @@
+// dirpick: the DOS directory picker as a Linux program.
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/front_end.hpp"
+#include "host/options.hpp"
+#include "host/shell_init.hpp"
+
+#ifndef DIRPICK_VERSION
+#define DIRPICK_VERSION "0"
+#endif
+
+int main(int argc, char **argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  host::Options options;
+  std::string error;
+  if (!host::ParseOptions(args, options, error)) {
+    std::fprintf(stderr, "dirpick: %s\nTry 'dirpick --help'.\n",
+                 error.c_str());
+    return 2;
+  }
+  if (options.Help) {
+    std::fputs(host::HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.Version) {
+    std::puts("dirpick " DIRPICK_VERSION);
+    return 0;
+  }
+  if (!options.InitShell.empty()) {
+    std::fputs(
+        host::ShellFunction(options.InitShell, options.CommandName).c_str(),
+        stdout);
+    return 0;
+  }
+  // The screen is drawn in Unicode; a terminal set to plain C is taken to
+  // understand UTF-8 as nearly every terminal does.
+  std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  return host::RunInTerminal(options);
+}

@@ -1,0 +1,207 @@
+#include "host/options.hpp"
+
+#include <cstdlib>
+
+namespace host {
+namespace {
+
+bool ParseAdapter(const std::string &v, emu::Adapter &out) {
+  const struct {
+    const char *name;
+    emu::Adapter kind;
+  } names[] = {{"mda", emu::Adapter::Mda},
+               {"cga", emu::Adapter::Cga},
+               {"ega", emu::Adapter::Ega},
+               {"vga", emu::Adapter::Vga}};
+  for (const auto &n : names)
+    if (v == n.name) {
+      out = n.kind;
+      return true;
+    }
+  return false;
+}
+
+bool ParseMode(const std::string &v, uint8_t &out) {
+  if (v.empty())
+    return false;
+  char *end = nullptr;
+  long mode = std::strtol(v.c_str(), &end, 0); // 3, 7 or 0x07
+  if (*end != '\0' || mode < 0 || mode > 0xFF)
+    return false;
+  out = static_cast<uint8_t>(mode);
+  return true;
+}
+
+bool ParseColour(const std::string &v, ColourChoice &out) {
+  if (v == "auto")
+    out = ColourChoice::Auto;
+  else if (v == "always")
+    out = ColourChoice::Always;
+  else if (v == "never")
+    out = ColourChoice::Never;
+  else
+    return false;
+  return true;
+}
+
+} // namespace
+
+bool ParseOptions(const std::vector<std::string> &args, Options &out,
+                  std::string &error) {
+  out = Options{};
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string &arg = args[i];
+    if (arg == "--") {
+      out.Words.insert(out.Words.end(), args.begin() + i + 1, args.end());
+      break;
+    }
+    if (arg == "-h") {
+      out.Help = true;
+      continue;
+    }
+    if (arg.rfind("--", 0) != 0) {
+      out.Words.push_back(arg); // a word for the program, such as /q+
+      continue;
+    }
+    std::string name = arg, value;
+    bool inlineValue = false;
+    if (std::size_t eq = arg.find('='); eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      inlineValue = true;
+    }
+    auto takeValue = [&]() {
+      if (inlineValue)
+        return true;
+      if (i + 1 >= args.size()) {
+        error = name + " needs a value";
+        return false;
+      }
+      value = args[++i];
+      return true;
+    };
+    auto noValue = [&]() {
+      if (inlineValue)
+        error = name + " takes no value";
+      return !inlineValue;
+    };
+    if (name == "--help") {
+      if (!noValue())
+        return false;
+      out.Help = true;
+    } else if (name == "--version") {
+      if (!noValue())
+        return false;
+      out.Version = true;
+    } else if (name == "--null") {
+      if (!noValue())
+        return false;
+      out.Null = true;
+    } else if (name == "--font8x8") {
+      if (!noValue())
+        return false;
+      out.Font8x8 = true;
+    } else if (name == "--drive") {
+      if (!takeValue())
+        return false;
+      emu::DriveSpec spec{};
+      if (!emu::ParseDriveOption(value, spec, error))
+        return false;
+      for (const emu::DriveSpec &d : out.Drives)
+        if (d.Letter == spec.Letter) {
+          error = std::string("--drive: ") + spec.Letter + ": given twice";
+          return false;
+        }
+      out.Drives.push_back(spec);
+    } else if (name == "--adapter") {
+      if (!takeValue())
+        return false;
+      if (!ParseAdapter(value, out.Adapter)) {
+        error = "--adapter: '" + value + "' is not mda, cga, ega or vga";
+        return false;
+      }
+    } else if (name == "--mode") {
+      if (!takeValue())
+        return false;
+      uint8_t mode = 0;
+      if (!ParseMode(value, mode)) {
+        error = "--mode: '" + value + "' is not a BIOS mode number";
+        return false;
+      }
+      out.Mode = mode;
+    } else if (name == "--color" || name == "--colour") {
+      if (!inlineValue)
+        value = "always";
+      if (!ParseColour(value, out.Colour)) {
+        error = name + ": '" + value + "' is not auto, always or never";
+        return false;
+      }
+    } else if (name == "--init") {
+      if (!takeValue())
+        return false;
+      if (value != "bash" && value != "zsh" && value != "fish") {
+        error = "--init: '" + value + "' is not bash, zsh or fish";
+        return false;
+      }
+      out.InitShell = value;
+    } else if (name == "--cmd") {
+      if (!takeValue())
+        return false;
+      bool ok = !value.empty() && value[0] != '-';
+      for (char c : value)
+        ok = ok && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                    (c >= '0' && c <= '9') || c == '_' || c == '-');
+      if (!ok) {
+        error = "--cmd: '" + value + "' is not a plain command name";
+        return false;
+      }
+      out.CommandName = value;
+    } else {
+      error = "unknown option " + name;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string CommandTail(const std::vector<std::string> &words) {
+  std::string tail;
+  for (const std::string &w : words)
+    tail += " " + w;
+  return tail.substr(0, 127);
+}
+
+std::string HelpText() {
+  return R"HELP(Usage: dirpick [OPTIONS] [WORD ...]
+Pick a folder in a full-screen tree and leave its path on standard output.
+
+Keys: Up, Down, Home move; Enter picks; Esc keeps the start folder;
+      F10 (or Ctrl-D, for terminals that keep F10 for their menu) asks for
+      another drive letter; Ctrl-C is the break key.
+
+Words: /q+ or /Q+ show only folders without an extension; /50 uses 43 or
+       50 rows. Other words are passed on and ignored.
+
+Options:
+  --drive X=DIR     make DIR drive X: (repeat for more drives; replaces the
+                    default table: C: home, D: /, E: ... other file systems)
+  --adapter KIND    mda, cga, ega or vga (default vga)
+  --mode N          BIOS text mode of the caller's screen: 0-3, or 7 on mda
+  --font8x8         start the caller's screen in its 43/50-row mode
+  --color[=WHEN]    auto (default; NO_COLOR turns colour off), always, never
+  --init SHELL      print the shell function for bash, zsh or fish
+  --cmd NAME        name of that function (default dp)
+  --null            end the printed path with NUL instead of a newline
+  --help, --version
+
+Install the shell function, then use "dp" to cd with it:
+  bash: eval "$(dirpick --init bash)"      in ~/.bashrc
+  zsh:  eval "$(dirpick --init zsh)"       in ~/.zshrc
+  fish: dirpick --init fish | source       in ~/.config/fish/config.fish
+
+Exit status: the program's (0 after Enter, Esc or a notice; 255 after the
+break key), 2 for a bad command line, 128+N after signal N.
+)HELP";
+}
+
+} // namespace host

@@ -1,0 +1,40 @@
+// The command line of dirpick: host options, and the words passed on to
+// the program as its DOS command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/emulated/host_drive_table.hpp"
+#include "machine/emulated/pc.hpp"
+
+namespace host {
+
+enum class ColourChoice { Auto, Always, Never };
+
+struct Options {
+  std::vector<emu::DriveSpec> Drives; // empty: the default table
+  emu::Adapter Adapter = emu::Adapter::Vga;
+  std::optional<uint8_t> Mode;        // default: 3, or 7 on an MDA
+  bool Font8x8 = false;
+  ColourChoice Colour = ColourChoice::Auto;
+  std::string InitShell;              // --init: print a shell function
+  std::string CommandName = "dp";     // --cmd: its name
+  bool Null = false;                  // --null: end the path with NUL
+  bool Help = false;
+  bool Version = false;
+  std::vector<std::string> Words;     // the DOS command line
+};
+
+// False with a message in error for an unknown option or a bad value.
+bool ParseOptions(const std::vector<std::string> &args, Options &out,
+                  std::string &error);
+
+// The DOS command tail for the words: each preceded by a blank, as DOS
+// keeps it, cut to the 127 characters a PSP holds.
+std::string CommandTail(const std::vector<std::string> &words);
+
+std::string HelpText();
+
+} // namespace host

@@ -1,0 +1,268 @@
+#include "host/terminal.hpp"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "host/key_words.hpp"
+#include "machine/emulated/cp437.hpp"
+
+namespace host {
+namespace {
+
+// What the signal handler writes and sets to give the terminal back.
+int EmergencyFd = -1;
+struct termios SavedModes;
+char RestoreText[256];
+std::size_t RestoreLength = 0;
+
+void AddRestore(const char *capability) {
+  char *text = tigetstr(capability);
+  if (!text || text == reinterpret_cast<char *>(-1))
+    return;
+  std::size_t n = std::strlen(text);
+  if (RestoreLength + n < sizeof RestoreText) {
+    std::memcpy(RestoreText + RestoreLength, text, n);
+    RestoreLength += n;
+  }
+}
+
+const struct {
+  int Key;
+  const char *Capability;
+} KeyCapabilities[] = {
+    {KEY_UP, "kcuu1"},   {KEY_DOWN, "kcud1"}, {KEY_LEFT, "kcub1"},
+    {KEY_RIGHT, "kcuf1"}, {KEY_HOME, "khome"}, {KEY_END, "kend"},
+    {KEY_PPAGE, "kpp"},  {KEY_NPAGE, "knp"},  {KEY_IC, "kich1"},
+    {KEY_DC, "kdch1"},   {KEY_BTAB, "kcbt"},  {KEY_F(1), "kf1"},
+    {KEY_F(2), "kf2"},   {KEY_F(3), "kf3"},   {KEY_F(4), "kf4"},
+    {KEY_F(5), "kf5"},   {KEY_F(6), "kf6"},   {KEY_F(7), "kf7"},
+    {KEY_F(8), "kf8"},   {KEY_F(9), "kf9"},   {KEY_F(10), "kf10"},
+    {KEY_F(11), "kf11"}, {KEY_F(12), "kf12"},
+};
+
+} // namespace
+
+void EmergencyRestoreTerminal() {
+  if (EmergencyFd < 0)
+    return;
+  ssize_t ignored = write(EmergencyFd, RestoreText, RestoreLength);
+  (void)ignored;
+  tcsetattr(EmergencyFd, TCSANOW, &SavedModes);
+}
+
+bool Terminal::Open(ColourChoice colour, std::string &error) {
+  tty_ = std::fopen("/dev/tty", "r+");
+  if (!tty_) {
+    error = "cannot open the terminal (/dev/tty): dirpick needs one to show "
+            "its screen";
+    return false;
+  }
+  int fd = fileno(tty_);
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  tcgetattr(fd, &SavedModes);
+  // Esc alone must feel instant; escape sequences arrive far faster.
+  set_escdelay(25);
+  screen_ = newterm(nullptr, tty_, tty_);
+  if (!screen_) {
+    std::fclose(tty_);
+    tty_ = nullptr;
+    const char *term = std::getenv("TERM");
+    error = std::string("the terminal type '") + (term ? term : "") +
+            "' is not known to ncurses";
+    return false;
+  }
+  set_term(screen_);
+  RestoreLength = 0;
+  AddRestore("sgr0");
+  AddRestore("cnorm");
+  AddRestore("rmkx");
+  AddRestore("rmcup");
+  EmergencyFd = fd;
+  for (const auto &k : KeyCapabilities) {
+    char *text = tigetstr(k.Capability);
+    if (text && text != reinterpret_cast<char *>(-1))
+      keyStrings_[k.Key] = text;
+  }
+  cbreak(); // Ctrl-C and Ctrl-Z stay signals
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+
+  bool wantColour = colour == ColourChoice::Always ||
+                    (colour == ColourChoice::Auto && !std::getenv("NO_COLOR"));
+  palette_ = Palette::Mono;
+  if (wantColour && has_colors() && start_color() == OK) {
+    if (COLORS >= 16 && COLOR_PAIRS > 128)
+      palette_ = Palette::Colours16;
+    else if (COLOR_PAIRS > 64)
+      palette_ = Palette::Colours8;
+  }
+  if (palette_ == Palette::Colours16)
+    for (int bg = 0; bg < 8; ++bg)
+      for (int fg = 0; fg < 16; ++fg)
+        init_pair(static_cast<short>(1 + bg * 16 + fg),
+                  static_cast<short>(AnsiColour(fg)),
+                  static_cast<short>(AnsiColour(bg)));
+  if (palette_ == Palette::Colours8)
+    for (int bg = 0; bg < 8; ++bg)
+      for (int fg = 0; fg < 8; ++fg)
+        init_pair(static_cast<short>(1 + bg * 8 + fg),
+                  static_cast<short>(AnsiColour(fg)),
+                  static_cast<short>(AnsiColour(bg)));
+  full_ = true;
+  return true;
+}
+
+Terminal::~Terminal() {
+  Close();
+  if (tty_)
+    std::fclose(tty_);
+}
+
+void Terminal::Close() {
+  if (!screen_)
+    return;
+  curs_set(1);
+  endwin();
+  delscreen(screen_);
+  screen_ = nullptr;
+  EmergencyFd = -1;
+  tcsetattr(fileno(tty_), TCSADRAIN, &SavedModes);
+}
+
+void Terminal::Invalidate() { full_ = true; }
+
+void Terminal::Style(uint8_t attr, attr_t &attrs, short &pair) {
+  CellStyle s = StyleOf(attr, palette_, false);
+  attrs = A_NORMAL;
+  pair = 0;
+  if (palette_ == Palette::Colours16)
+    pair = static_cast<short>(1 + ((attr >> 4) & 7) * 16 + (attr & 15));
+  else if (palette_ == Palette::Colours8)
+    pair = static_cast<short>(1 + ((attr >> 4) & 7) * 8 + (attr & 7));
+  if (s.Bold)
+    attrs |= A_BOLD;
+  if (s.Blink)
+    attrs |= A_BLINK;
+  if (s.Reverse)
+    attrs |= A_REVERSE;
+  if (s.Underline)
+    attrs |= A_UNDERLINE;
+}
+
+void Terminal::Render(const emu::Pc &pc) {
+  if (!screen_)
+    return;
+  int rows = pc.Rows(), columns = pc.Columns();
+  bool mda = pc.Kind() == emu::Adapter::Mda;
+  if (LINES < rows || COLS < columns) {
+    if (!tooSmall_ || full_) {
+      erase();
+      std::string text = "make the window at least " + std::to_string(columns) +
+                         "\xC3\x97" + std::to_string(rows);
+      mvaddnstr(0, 0, text.c_str(), COLS > 0 ? COLS : 0);
+      curs_set(0);
+      refresh();
+    }
+    tooSmall_ = true;
+    full_ = true;
+    return;
+  }
+  tooSmall_ = false;
+  if (full_ || rows != rows_ || columns != columns_) {
+    erase();
+    shown_.assign(static_cast<std::size_t>(rows) * columns, 0xFFFF);
+    rows_ = rows;
+    columns_ = columns;
+    full_ = false;
+    cursor_ = -1;
+  }
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) {
+      uint16_t cell = pc.Cell(x, y);
+      uint16_t &shown = shown_[static_cast<std::size_t>(y) * columns + x];
+      if (cell == shown)
+        continue;
+      shown = cell;
+      uint8_t attr = static_cast<uint8_t>(cell >> 8);
+      attr_t attrs;
+      short pair;
+      if (mda) {
+        CellStyle s = StyleOf(attr, Palette::Mono, true);
+        attrs = (s.Bold ? A_BOLD : 0) | (s.Blink ? A_BLINK : 0) |
+                (s.Reverse ? A_REVERSE : 0) | (s.Underline ? A_UNDERLINE : 0);
+        pair = 0;
+      } else {
+        Style(attr, attrs, pair);
+      }
+      wchar_t glyph[2] = {
+          static_cast<wchar_t>(emu::Cp437ToUnicode(cell & 0xFF)), 0};
+      cchar_t cc;
+      setcchar(&cc, glyph, attrs, pair, nullptr);
+      mvadd_wch(y, x, &cc);
+    }
+  }
+  bool visible = !(pc.CursorStart() & 0x20) && pc.CursorRow() < rows &&
+                 pc.CursorColumn() < columns;
+  if (visible)
+    move(pc.CursorRow(), pc.CursorColumn());
+  if (visible != (cursor_ == 1)) {
+    curs_set(visible ? 1 : 0);
+    cursor_ = visible ? 1 : 0;
+  }
+  refresh();
+}
+
+Terminal::Input Terminal::Read(int timeoutMs) {
+  Input in;
+  if (!screen_)
+    return in;
+  timeout(timeoutMs);
+  wint_t ch = 0;
+  int r = get_wch(&ch);
+  if (r == KEY_CODE_YES) {
+    if (ch == KEY_RESIZE) {
+      in.Resized = true;
+      full_ = true;
+    } else {
+      in.Word = FunctionKeyWord(static_cast<int>(ch));
+    }
+  } else if (r == OK) {
+    in.Word = CharacterWord(static_cast<char32_t>(ch));
+  }
+  return in;
+}
+
+bool Terminal::GiveBack(const std::vector<uint16_t> &words) {
+  if (!tty_)
+    return true;
+  std::string bytes;
+  for (uint16_t word : words) {
+    uint8_t ch = word & 0xFF;
+    if (word == BreakWord)
+      continue;
+    if (ch != 0) {
+      if (ch < 0x80)
+        bytes += static_cast<char>(ch);
+      else
+        bytes += emu::Cp437ToUtf8(ch);
+    } else if (auto it = keyStrings_.find(FunctionKeyOf(word));
+               it != keyStrings_.end()) {
+      bytes += it->second;
+    }
+  }
+  int fd = fileno(tty_);
+  for (char c : bytes)
+    if (ioctl(fd, TIOCSTI, &c) != 0)
+      return false;
+  return true;
+}
+
+} // namespace host

@@ -1,0 +1,68 @@
+// The user's terminal as the emulated PC's screen and keyboard: ncurses on
+// /dev/tty (so standard output carries only the result), in the alternate
+// screen, drawing only the cells that changed since the last refresh.
+#pragma once
+
+#include <curses.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/cell_style.hpp"
+#include "host/options.hpp"
+#include "machine/emulated/pc.hpp"
+
+namespace host {
+
+class Terminal {
+public:
+  Terminal() = default;
+  ~Terminal();
+  Terminal(const Terminal &) = delete;
+  Terminal &operator=(const Terminal &) = delete;
+
+  // False, with the reason, when there is no usable terminal.
+  bool Open(ColourChoice colour, std::string &error);
+  // Leaves the alternate screen and gives the terminal its modes back.
+  void Close();
+
+  // Shows the emulated screen: the cells that changed, the cursor; or,
+  // while the terminal is smaller than the screen, a line asking for more.
+  void Render(const emu::Pc &pc);
+  // The next Render redraws everything (after a resize or a resume).
+  void Invalidate();
+
+  struct Input {
+    bool Resized = false;
+    std::optional<uint16_t> Word; // a key, as a BIOS key word
+  };
+  // Waits up to timeoutMs for a key (a signal ends the wait early).
+  Input Read(int timeoutMs);
+  bool TooSmall() const { return tooSmall_; }
+
+  // Puts the keys back into the terminal's input, for the shell to read
+  // after dirpick ends; false when the system does not allow it (TIOCSTI).
+  bool GiveBack(const std::vector<uint16_t> &words);
+
+private:
+  void Style(uint8_t attr, attr_t &attrs, short &pair);
+
+  FILE *tty_ = nullptr;
+  SCREEN *screen_ = nullptr;
+  Palette palette_ = Palette::Mono;
+  std::vector<uint16_t> shown_; // cells as drawn, rows x columns
+  int rows_ = 0, columns_ = 0;
+  bool full_ = true;
+  bool tooSmall_ = false;
+  int cursor_ = -1;
+  std::map<int, std::string> keyStrings_; // what each function key sends
+};
+
+// Gives the terminal back from a signal handler: only calls that are safe
+// there (write, tcsetattr). Set up by Terminal::Open.
+void EmergencyRestoreTerminal();
+
+} // namespace host

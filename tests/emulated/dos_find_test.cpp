@@ -113,6 +113,13 @@ TEST(FindRecord, EachDtaKeepsItsOwnSearch) {
   EXPECT_STREQ(outer.Name, "OLD.BAK");
   EXPECT_STREQ(inner.Name, "F") << "untouched by the other search";
 
+  DosFindRecord stale = outer; // its reserved bytes name outer's search
+  DosSetDta(&stale);
+  ASSERT_EQ(DosFindFirst("\\*.*", 0x10), 0);
+  DosSetDta(&outer);
+  ASSERT_EQ(DosFindNext(), 0) << "a new search elsewhere ends no other";
+  EXPECT_STREQ(outer.Name, "A.TXT");
+
   DosFindRecord fresh{};
   DosSetDta(&fresh);
   EXPECT_EQ(DosFindNext(), DosErrNoMoreFiles) << "no search lives there";

@@ -159,8 +159,10 @@ void DosKernel::SetDta(DosFindRecord *dta) {
 }
 
 void DosKernel::EndSearch(DosFindRecord &dta) {
+  // Only the DTA a search was started in ends it: the reserved bytes of a
+  // DTA never used may hold anything.
   uint32_t id = GetLong(dta.Reserved + DtaSearch);
-  if (id >= 1 && id <= searches_.size()) {
+  if (id >= 1 && id <= searches_.size() && searches_[id - 1].Dta == &dta) {
     searches_[id - 1].Live = false;
     searches_[id - 1].Matches.clear();
     searches_[id - 1].Matches.shrink_to_fit();
@@ -191,6 +193,7 @@ uint16_t DosKernel::FindFirst(const std::string &given, uint16_t attributes) {
   FcbName mask = ToFcb(namePart);
   Search search;
   search.Live = true;
+  search.Dta = &dta;
   for (auto &entry : entries)
     if (Admits(entry.Attr, attributes) && FcbMatches(mask, ToFcb(entry.Name)))
       search.Matches.push_back(entry);

@@ -40,6 +40,7 @@ public:
 private:
   struct Search {
     bool Live = false;
+    const DosFindRecord *Dta = nullptr; // where find first put it
     std::vector<DosEntry> Matches;
   };
 

@@ -20,7 +20,10 @@ namespace emu {
 enum class Adapter { Mda, Cga, Ega, Vga };
 
 // How one access to video memory happened, so the retrace discipline of the
-// screen writer can be checked. Writes and reads are recorded alike.
+// screen writer can be checked. The program's own accesses (VideoPoke,
+// VideoPeek and the block moves) are recorded, writes and reads alike, on
+// every adapter; what the BIOS services write (mode set, scroll, teletype)
+// is not.
 struct VideoWrite {
   uint16_t Offset = 0;        // byte offset in video memory
   bool InterruptsOff = false; // the interrupt flag was clear

@@ -5,48 +5,34 @@
 // characters separate them as blanks do.
 namespace {
 
-struct Tail {
-  char Text[128];
-  uint8_t Length;
-};
-
-Tail ReadTail() {
-  Tail t{};
-  t.Length = DosCommandTail(t.Text);
-  if (t.Length > 127)
-    t.Length = 127;
-  return t;
-}
-
 bool IsSeparator(char c) { return static_cast<uint8_t>(c) <= ' '; }
 
-} // namespace
-
-uint8_t ArgCount() {
-  Tail t = ReadTail();
+// Walks the words of the command tail: returns how many there are, and
+// copies word number wanted (1-based) into word when one is asked for.
+uint8_t WalkWords(uint8_t wanted, Text255 *word) {
+  char tail[128] = {};
+  uint8_t length = DosCommandTail(tail);
+  if (length > 127)
+    length = 127;
   uint8_t count = 0;
   bool inWord = false;
-  for (uint8_t i = 0; i < t.Length; ++i) {
-    bool sep = IsSeparator(t.Text[i]);
-    if (!sep && !inWord)
+  for (uint8_t i = 0; i < length; ++i) {
+    bool separator = IsSeparator(tail[i]);
+    if (!separator && !inWord)
       ++count;
-    inWord = !sep;
+    inWord = !separator;
+    if (inWord && word && count == wanted)
+      word->Append(tail[i]);
   }
   return count;
 }
 
+} // namespace
+
+uint8_t ArgCount() { return WalkWords(0, nullptr); }
+
 Text255 ArgText(uint8_t index) {
-  Tail t = ReadTail();
   Text255 word;
-  uint8_t count = 0;
-  bool inWord = false;
-  for (uint8_t i = 0; i < t.Length; ++i) {
-    bool sep = IsSeparator(t.Text[i]);
-    if (!sep && !inWord)
-      ++count;
-    inWord = !sep;
-    if (inWord && count == index)
-      word.Append(t.Text[i]);
-  }
+  WalkWords(index, &word);
   return word;
 }

@@ -19,9 +19,10 @@ namespace host {
 namespace {
 
 // Signals reach the program through these. While the program waits for a
-// key, Ctrl-C is its break key and the others end the wait; anywhere else
+// key, SIGINT is its break key and the others end the wait; anywhere else
 // (the scan, the line builder) a signal ends dirpick at once, with the
-// terminal given back from the handler.
+// terminal given back from the handler. Ctrl-C itself comes as a key (see
+// Terminal::Open): the break key while waiting, the end during a scan.
 volatile sig_atomic_t Waiting = 0;
 volatile sig_atomic_t BreakPressed = 0;
 volatile sig_atomic_t StopSignal = 0;
@@ -81,13 +82,17 @@ public:
     Waiting = 0;
   }
 
-  // A folder is about to be read: show the reading message of a long scan.
+  // A folder is about to be read: show the reading message of a long scan,
+  // and end it when Ctrl-C was typed.
   void Reading() {
     auto now = std::chrono::steady_clock::now();
-    if (now - lastShown_ < std::chrono::milliseconds(100) ||
-        pc_.VideoGeneration() == shownGeneration_)
+    if (now - lastShown_ < std::chrono::milliseconds(100))
       return;
     lastShown_ = now;
+    if (terminal_.Typeahead())
+      throw Stopped{SIGINT};
+    if (pc_.VideoGeneration() == shownGeneration_)
+      return;
     shownGeneration_ = pc_.VideoGeneration();
     terminal_.Render(pc_);
   }
@@ -165,8 +170,7 @@ int RunInTerminal(const Options &options) {
   }
   terminal.Close();
   // A key that ended a notice is the shell's first key.
-  std::vector<uint16_t> waiting = pc->WaitingKeys();
-  if (!waiting.empty() && !terminal.GiveBack(waiting))
+  if (!terminal.GiveBack(pc->WaitingKeys()))
     std::fprintf(stderr, "dirpick: the key that ended the notice could not "
                          "be passed on to the shell\n");
 

@@ -88,7 +88,16 @@ bool Terminal::Open(ColourChoice colour, std::string &error) {
     if (text && text != reinterpret_cast<char *>(-1))
       keyStrings_[k.Key] = text;
   }
-  cbreak(); // Ctrl-C and Ctrl-Z stay signals
+  cbreak(); // Ctrl-Z stays a signal
+  // Ctrl-C comes as a key, not as SIGINT: the signal would also reach the
+  // shell that runs dirpick (a shell function's command substitution) and
+  // end it. The program takes it as its break key.
+  struct termios modes;
+  if (tcgetattr(fd, &modes) == 0) {
+    modes.c_cc[VINTR] = _POSIX_VDISABLE;
+    tcsetattr(fd, TCSADRAIN, &modes);
+    def_prog_mode();
+  }
   noecho();
   nonl();
   keypad(stdscr, TRUE);
@@ -220,7 +229,27 @@ void Terminal::Render(const emu::Pc &pc) {
   refresh();
 }
 
+bool Terminal::Typeahead() {
+  bool breakKey = false;
+  for (;;) {
+    Input in = ReadTerminal(0);
+    if (!in.Resized && !in.Word)
+      return breakKey;
+    breakKey = breakKey || (in.Word && *in.Word == BreakWord);
+    typedAhead_.push_back(in);
+  }
+}
+
 Terminal::Input Terminal::Read(int timeoutMs) {
+  if (!typedAhead_.empty()) {
+    Input in = typedAhead_.front();
+    typedAhead_.pop_front();
+    return in;
+  }
+  return ReadTerminal(timeoutMs);
+}
+
+Terminal::Input Terminal::ReadTerminal(int timeoutMs) {
   Input in;
   if (!screen_)
     return in;
@@ -243,8 +272,13 @@ Terminal::Input Terminal::Read(int timeoutMs) {
 bool Terminal::GiveBack(const std::vector<uint16_t> &words) {
   if (!tty_)
     return true;
+  std::vector<uint16_t> all = words; // then what was typed after them
+  for (const Input &in : typedAhead_)
+    if (in.Word)
+      all.push_back(*in.Word);
+  typedAhead_.clear();
   std::string bytes;
-  for (uint16_t word : words) {
+  for (uint16_t word : all) {
     uint8_t ch = word & 0xFF;
     if (word == BreakWord)
       continue;

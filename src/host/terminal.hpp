@@ -6,6 +6,7 @@
 #include <curses.h>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,16 +40,22 @@ public:
     bool Resized = false;
     std::optional<uint16_t> Word; // a key, as a BIOS key word
   };
-  // Waits up to timeoutMs for a key (a signal ends the wait early).
+  // Waits up to timeoutMs for a key (a signal ends the wait early); keys
+  // taken ahead by Typeahead come first.
   Input Read(int timeoutMs);
+  // Takes the keys typed so far without waiting, to be read later; true
+  // when Ctrl-C is among them.
+  bool Typeahead();
   bool TooSmall() const { return tooSmall_; }
 
-  // Puts the keys back into the terminal's input, for the shell to read
-  // after dirpick ends; false when the system does not allow it (TIOCSTI).
+  // Puts the keys back into the terminal's input, and any typed ahead but
+  // never read, for the shell to read after dirpick ends; false when the
+  // system does not allow it (TIOCSTI).
   bool GiveBack(const std::vector<uint16_t> &words);
 
 private:
   void Style(uint8_t attr, attr_t &attrs, short &pair);
+  Input ReadTerminal(int timeoutMs);
 
   FILE *tty_ = nullptr;
   SCREEN *screen_ = nullptr;
@@ -59,6 +66,7 @@ private:
   bool tooSmall_ = false;
   int cursor_ = -1;
   std::map<int, std::string> keyStrings_; // what each function key sends
+  std::deque<Input> typedAhead_;
 };
 
 // Gives the terminal back from a signal handler: only calls that are safe

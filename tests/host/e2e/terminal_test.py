@@ -1,0 +1,267 @@
+"""dirpick in a real terminal (tmux): the screen it draws, the keys it
+takes, the folder it prints, its exit code, and the terminal it leaves.
+
+Usage: terminal_test.py DIRPICK CASE"""
+
+import os
+import re
+import shlex
+import signal
+import subprocess
+import sys
+
+from tmux_pane import Pane, Workspace, wait_for_file
+
+DIRPICK = None
+
+# Root passes over file permissions; without these capabilities it cannot.
+AS_USER = ("setpriv --bounding-set -dac_override,-dac_read_search "
+           if os.geteuid() == 0 else "")
+
+
+class Run:
+    """dirpick started in a fresh pane from start, its output kept."""
+
+    def __init__(self, ws, args, start=None, env=None, after="sleep 60"):
+        self.ws = ws
+        q = shlex.quote
+        out = ws.path("out")
+        script = ("cd %s; stty -g > %s; %s%s %s > %s 2> %s; echo $? > %s; "
+                  "stty -g > %s; %s" % (
+                      q(start or ws.root), q(ws.path("stty.before")), AS_USER,
+                      q(DIRPICK), " ".join(q(a) for a in args), q(out),
+                      q(ws.path("err")), q(ws.path("rc")),
+                      q(ws.path("stty.after")), after))
+        self.pane = Pane("bash --norc --noprofile -c %s" % q(script), env=env)
+        ws.panes.append(self.pane)
+
+    def result(self):
+        rc = int(wait_for_file(self.ws.path("rc")))
+        wait_for_file(self.ws.path("stty.after"))
+        with open(self.ws.path("out"), "rb") as f:
+            out = f.read()
+        return rc, out
+
+    def check_terminal_restored(self):
+        with open(self.ws.path("stty.before")) as a, \
+                open(self.ws.path("stty.after")) as b:
+            assert a.read() == b.read(), "terminal modes not restored"
+        assert self.pane.display("#{alternate_on}") == "0", \
+            "still in the alternate screen"
+        assert self.pane.display("#{cursor_flag}") == "1", "cursor hidden"
+
+
+def drive_of(ws, relative):
+    return ["--drive", "C=" + ws.dir(relative)]
+
+
+def make_home(ws):
+    ws.dir("My Documents/notes")
+    ws.dir("zeta")
+    ws.dir(".config/sub")
+    ws.dir("locked/inside")
+    os.chmod(ws.path("locked"), 0)
+    ws.dir("loop")
+    os.symlink("..", ws.path("loop/back"))
+    ws.dir("a b c/deep")
+    with open(ws.path("file.txt"), "w") as f:
+        f.write("x")
+
+
+def case_enter_picks_the_folder(ws):
+    make_home(ws)
+    run = Run(ws, drive_of(ws, ""))
+    screen = run.pane.wait_for("Selected path is C:\\")
+    rows = [line.strip("║░ ") for line in screen.splitlines()]
+    names = [r.split(" ")[-1] for r in rows if "── " in r]
+    assert names == ["ABC~1", "DEEP", "LOCKED", "LOOP", "MYDOCU~1", "NOTES",
+                     "ZETA"], names
+    for _ in range(5):
+        run.pane.keys("Down")
+    run.pane.wait_for("Selected path is C:\\MYDOCU~1")
+    run.pane.keys("Enter")
+    rc, out = run.result()
+    assert rc == 0, rc
+    assert out == (ws.path("My Documents") + "\n").encode(), out
+    run.check_terminal_restored()
+
+
+def case_colours_and_no_color(ws):
+    ws.dir("one/two")
+    run = Run(ws, drive_of(ws, ""))
+    run.pane.wait_for("Selected path is")
+    run.pane.keys("Down")
+    screen = run.pane.wait_for("Selected path is C:\\ONE", colours=True)
+    # Yellow on blue text; the selected name in blue on light grey.
+    assert "\x1b[93m\x1b[44m" in screen, screen
+    assert "\x1b[34m\x1b[47mONE" in screen, screen
+    run.pane.keys("Escape")
+    assert run.result()[0] == 0
+
+    mono = Run(ws, drive_of(ws, ""), env={"NO_COLOR": "1"})
+    mono.pane.wait_for("Selected path is")
+    mono.pane.keys("Down")
+    screen = mono.pane.wait_for("Selected path is C:\\ONE", colours=True)
+    assert "44m" not in screen and "93m" not in screen, screen
+    # The highlight as reverse video.
+    assert re.search(r"\x1b\[[0-9;]*;7m(\x1b\[[0-9;]*m)*ONE", screen), screen
+    mono.pane.keys("Escape")
+    assert mono.result()[0] == 0
+
+    forced = Run(ws, drive_of(ws, "") + ["--color=always"],
+                 env={"NO_COLOR": "1"})
+    assert "\x1b[44m" in forced.pane.wait_for("Selected path", colours=True)
+    forced.pane.keys("Escape")
+    assert forced.result()[0] == 0
+
+
+def case_esc_keeps_the_start_folder(ws):
+    start = ws.dir("a b c/deep")
+    ws.dir("other")
+    run = Run(ws, drive_of(ws, ""), start=start)
+    run.pane.wait_for("Selected path is")
+    run.pane.keys("Down", "Down")
+    run.pane.keys("Escape")
+    rc, out = run.result()
+    assert (rc, out) == (0, (start + "\n").encode()), (rc, out)
+    run.check_terminal_restored()
+
+
+def case_unreadable_folder_and_second_drive(ws):
+    c = ws.dir("c")
+    ws.dir("c/locked/hidden")
+    ws.dir("c/open")
+    os.chmod(ws.path("c/locked"), 0)
+    ws.dir("d/data")
+    run = Run(ws, ["--drive", "C=" + c, "--drive", "D=" + ws.path("d")])
+    screen = run.pane.wait_for("Selected path is")
+    assert "LOCKED" in screen and "OPEN" in screen, screen
+    assert "HIDDEN" not in screen, screen
+    run.pane.keys("C-d")  # the second F10
+    run.pane.wait_for("Type a letter from A - D or press Esc")
+    run.pane.text("d")
+    run.pane.wait_for("DATA")
+    run.pane.keys("Down")
+    run.pane.wait_for("Selected path is D:\\DATA")
+    run.pane.keys("Enter")
+    rc, out = run.result()
+    assert (rc, out) == (0, (ws.path("d/data") + "\n").encode()), (rc, out)
+
+
+def case_f10_then_esc_browses_again(ws):
+    ws.dir("one")
+    run = Run(ws, drive_of(ws, ""))
+    run.pane.wait_for("Selected path is")
+    run.pane.keys("F10")
+    run.pane.wait_for("Type a letter from A - C or press Esc")
+    run.pane.keys("Escape")
+    run.pane.wait_for("Selected path is C:\\")
+    run.pane.keys("Down", "Enter")
+    assert run.result() == (0, (ws.path("one") + "\n").encode())
+
+
+def case_notice_key_reaches_the_shell(ws):
+    empty = ws.dir("empty")
+    got = ws.path("got")
+    run = Run(ws, ["--drive", "C=" + empty], start=empty,
+              after="read -rsn1 -t 10 k; printf %%s \"$k\" > %s; sleep 60"
+              % shlex.quote(got))
+    run.pane.wait_for("There are no sub-directories on C: Press any key")
+    run.pane.text("q")
+    rc, out = run.result()
+    assert (rc, out) == (0, (empty + "\n").encode()), (rc, out)
+    assert wait_for_file(got) == b"q"
+    run.check_terminal_restored()
+
+
+def case_ctrl_c_is_the_break_key(ws):
+    start = ws.dir("x")
+    run = Run(ws, drive_of(ws, ""), start=start)
+    run.pane.wait_for("Selected path is")
+    run.pane.keys("Down", "C-c")
+    rc, out = run.result()
+    assert (rc, out) == (255, (start + "\n").encode()), (rc, out)
+    run.check_terminal_restored()
+
+
+def case_sigterm_gives_the_terminal_back(ws):
+    ws.dir("x")
+    run = Run(ws, drive_of(ws, ""))
+    run.pane.wait_for("Selected path is")
+    child = subprocess.run(["pgrep", "-P", str(run.pane.pane_pid())],
+                           capture_output=True, text=True).stdout.split()
+    assert len(child) == 1, child
+    os.kill(int(child[0]), signal.SIGTERM)
+    rc, out = run.result()
+    assert (rc, out) == (128 + signal.SIGTERM, b""), (rc, out)
+    run.check_terminal_restored()
+
+
+def case_too_small_then_big_enough(ws):
+    ws.dir("one")
+    run = Run(ws, drive_of(ws, ""))
+    run.pane.wait_for("Selected path is")
+    run.pane.keys("Down")
+    run.pane.wait_for("Selected path is C:\\ONE")
+    run.pane.resize(70, 20)
+    run.pane.wait_for("make the window at least 80×25")
+    run.pane.keys("Up")  # not taken while nothing can be seen
+    run.pane.resize(100, 30)
+    run.pane.wait_for("Selected path is C:\\ONE")
+    run.pane.keys("Enter")
+    assert run.result() == (0, (ws.path("one") + "\n").encode())
+
+
+def case_ctrl_z_suspends_and_resumes(ws):
+    ws.dir("one")
+    q = shlex.quote
+    pane = Pane("bash --norc --noprofile -i")
+    ws.panes.append(pane)
+    pane.wait_for("bash-")
+    pane.text("cd %s; %s --drive C=%s > %s" % (
+        q(ws.root), q(DIRPICK), q(ws.root), q(ws.path("out"))))
+    pane.keys("Enter")
+    pane.wait_for("Selected path is")
+    pane.keys("C-z")
+    pane.wait_for("Stopped")
+    pane.text("fg")
+    pane.keys("Enter")
+    pane.wait_for("Selected path is")
+    pane.keys("Down")
+    pane.wait_for("Selected path is C:\\ONE")
+    pane.keys("Enter")
+    pane.wait_until(lambda: pane.display("#{alternate_on}") == "0",
+                    "the shell's screen")
+    pane.text("echo $? > %s" % q(ws.path("rc")))
+    pane.keys("Enter")
+    assert wait_for_file(ws.path("rc")) == b"0\n"
+    with open(ws.path("out"), "rb") as f:
+        assert f.read() == (ws.path("one") + "\n").encode()
+
+
+def case_bad_command_line_touches_nothing(ws):
+    for args, message in [(["--nope"], "unknown option --nope"),
+                          (["--drive", "C=" + ws.path("missing")],
+                           "No such file or directory"),
+                          (["--adapter", "hgc"], "not mda, cga, ega or vga"),
+                          (["--color=sometimes"], "auto, always or never")]:
+        r = subprocess.run([DIRPICK] + args, capture_output=True, text=True,
+                           stdin=subprocess.DEVNULL)
+        assert r.returncode == 2, (args, r.returncode)
+        assert message in r.stderr, (args, r.stderr)
+        assert r.stdout == "", (args, r.stdout)
+
+
+CASES = {name[len("case_"):]: f for name, f in globals().items()
+         if name.startswith("case_")}
+
+if __name__ == "__main__":
+    DIRPICK = os.path.abspath(sys.argv[1])
+    names = sys.argv[2:] or sorted(CASES)
+    for name in names:
+        ws = Workspace()
+        try:
+            CASES[name](ws)
+            print("ok", name)
+        finally:
+            ws.close()

@@ -1,0 +1,110 @@
+"""A real terminal for end-to-end tests: one tmux server of our own, one
+pane, its screen read back with capture-pane. Waits poll the screen with a
+deadline instead of sleeping."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+class Pane:
+    def __init__(self, command, width=100, height=30, env=None):
+        self.socket = "dirpick-test-%d-%d" % (os.getpid(), time.monotonic_ns())
+        full_env = dict(os.environ)
+        full_env.update({"TERM": "xterm-256color", "LANG": "C.UTF-8"})
+        full_env.pop("NO_COLOR", None)
+        if env:
+            full_env.update(env)
+        # The pane starts with the same environment as the server.
+        self._tmux("-f", "/dev/null", "new-session", "-d", "-x", str(width),
+                   "-y", str(height), command, env=full_env)
+        self._tmux("set-option", "-g", "remain-on-exit", "on")
+
+    def _tmux(self, *args, env=None, check=True):
+        return subprocess.run(["tmux", "-L", self.socket] + list(args),
+                              env=env, check=check, capture_output=True,
+                              text=True).stdout
+
+    def screen(self, colours=False):
+        args = ["capture-pane", "-p"] + (["-e"] if colours else [])
+        return self._tmux(*args)
+
+    def display(self, fmt):
+        return self._tmux("display-message", "-p", fmt).strip()
+
+    def keys(self, *keys):
+        self._tmux("send-keys", *keys)
+
+    def text(self, text):
+        self._tmux("send-keys", "-l", text)
+
+    def resize(self, width, height):
+        self._tmux("resize-window", "-x", str(width), "-y", str(height))
+
+    def pane_pid(self):
+        return int(self.display("#{pane_pid}"))
+
+    def dead(self):
+        return self.display("#{pane_dead}") == "1"
+
+    def wait_for(self, text, timeout=10.0, colours=False):
+        deadline = time.monotonic() + timeout
+        while True:
+            screen = self.screen(colours)
+            if text in screen:
+                return screen
+            if time.monotonic() > deadline:
+                raise AssertionError("waited %.0fs for %r; the screen:\n%s"
+                                     % (timeout, text, screen))
+            time.sleep(0.05)
+
+    def wait_until(self, predicate, what, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while not predicate():
+            if time.monotonic() > deadline:
+                raise AssertionError("waited %.0fs for %s; the screen:\n%s"
+                                     % (timeout, what, self.screen()))
+            time.sleep(0.05)
+
+    def close(self):
+        self._tmux("kill-server", check=False)
+
+
+def wait_for_file(path, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while not os.path.exists(path):
+        if time.monotonic() > deadline:
+            raise AssertionError("waited %.0fs for %s" % (timeout, path))
+        time.sleep(0.05)
+    time.sleep(0.05)  # the writer closes it right after
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class Workspace:
+    """Folders made for one test, removed after it."""
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="dirpick-e2e-")
+        self.panes = []  # closed with the workspace
+        os.chmod(self.root, 0o755)
+
+    def dir(self, relative):
+        path = os.path.join(self.root, relative)
+        os.makedirs(path, exist_ok=True)
+        return path
+
+    def path(self, relative):
+        return os.path.join(self.root, relative)
+
+    def close(self):
+        for pane in self.panes:
+            pane.close()
+        for top, dirs, _ in os.walk(self.root):
+            for d in dirs:
+                p = os.path.join(top, d)
+                if not os.path.islink(p):
+                    os.chmod(p, 0o755)
+        shutil.rmtree(self.root, ignore_errors=True)

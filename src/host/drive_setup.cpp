@@ -28,7 +28,7 @@ std::string MountPointOf(const std::string &path) {
   while (at != "/") {
     std::string up = at.substr(0, at.rfind('/'));
     if (up.empty())
-      up = "/";
+      up.push_back('/');
     struct stat parent {};
     if (stat(up.c_str(), &parent) != 0 || parent.st_dev != st.st_dev)
       break;

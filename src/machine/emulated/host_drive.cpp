@@ -20,7 +20,12 @@ constexpr uint16_t ErrPathNotFound = 3;
 constexpr uint16_t ErrNotReady = 152;
 
 std::string Join(const std::string &folder, const std::string &name) {
-  return folder == "/" ? "/" + name : folder + "/" + name;
+  std::string path;
+  path.reserve(folder.size() + 1 + name.size());
+  if (folder != "/")
+    path.append(folder);
+  path.append(1, '/').append(name);
+  return path;
 }
 
 std::string RealPath(const std::string &path) {
@@ -42,7 +47,7 @@ HostDrive::HostDrive(const std::string &folder) : folder_(RealPath(folder)) {
   while (up != "/") {
     up = up.substr(0, up.rfind('/'));
     if (up.empty())
-      up = "/";
+      up.push_back('/');
     struct stat parent {};
     if (stat(up.c_str(), &parent) != 0)
       break;
@@ -57,11 +62,13 @@ std::unique_ptr<HostDrive> HostDrive::Open(const std::string &folder,
                                            std::string &error) {
   struct stat st {};
   if (stat(folder.c_str(), &st) != 0) {
-    error = folder + ": " + std::strerror(errno);
+    error = folder;
+    error.append(": ").append(std::strerror(errno));
     return nullptr;
   }
   if (!S_ISDIR(st.st_mode)) {
-    error = folder + ": not a directory";
+    error = folder;
+    error.append(": not a directory");
     return nullptr;
   }
   return std::make_unique<HostDrive>(folder);

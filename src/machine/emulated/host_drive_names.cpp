@@ -89,14 +89,15 @@ std::string AliasOf(std::string_view host, unsigned n) {
   std::string_view base = rest.substr(0, dot);
   std::string_view ext =
       dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
-  std::string suffix = "~" + std::to_string(n);
+  std::string suffix(1, '~');
+  suffix.append(std::to_string(n));
   std::string out = AliasChars(base, 8 - suffix.size());
   if (out.empty())
-    out = "_";
+    out.push_back('_');
   out += suffix;
   std::string e = AliasChars(ext, 3);
   if (!e.empty())
-    out += "." + e;
+    out.append(1, '.').append(e);
   return out;
 }
 

@@ -46,8 +46,9 @@ def _load_glyphs():
 
 GLYPHS = _load_glyphs()
 BYTE_OF = {}
-for _code, _glyph in enumerate(GLYPHS):
-    BYTE_OF.setdefault(_glyph, _code)
+for _code, _glyph in enumerate(GLYPHS):  # a blank is 20h, not 00h
+    if _glyph not in BYTE_OF or ord(_glyph) == _code:
+        BYTE_OF[_glyph] = _code
 
 
 # ---- keys, with the names dirpick-emu takes ----

@@ -9,6 +9,8 @@ using dos::Regs;
 namespace {
 
 constexpr uint16_t KeyboardFlags3 = 0x96; // bit 4: 101/102-key keyboard
+constexpr uint16_t KeyboardHead = 0x1A;   // offsets of the buffer's words
+constexpr uint16_t KeyboardTail = 0x1C;
 
 // On an enhanced keyboard the 10h/11h functions are used, so the grey
 // cursor keys arrive as E0h/scan; the console layer reads E0h with a scan
@@ -70,9 +72,13 @@ bool BiosKeyWaiting() {
   return BreakPressed || PeekKey(word);
 }
 
+// Empties the buffer by moving its head to its tail, as the BIOS itself
+// does, rather than by reading keys until none is left: a reader of int 16h
+// could be handed a new key for every one taken.
 void BiosFlushKeys() {
-  uint16_t word;
-  while (PeekKey(word))
-    TakeKey();
+  DisableInterrupts();
+  dos::FarPokeWord(dos::BiosDataSeg, KeyboardHead,
+                   dos::FarPeekWord(dos::BiosDataSeg, KeyboardTail));
   BreakPressed = 0;
+  EnableInterrupts();
 }

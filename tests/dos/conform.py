@@ -1,0 +1,232 @@
+#!/usr/bin/env python3
+"""DIRPICK.COM in DOSBox against dirpick-emu, screen for screen.
+
+    conform.py --build DIR SCENARIO MACHINE [--out DIR] [--cycles N]
+    conform.py --build DIR --list          scenario/machine pairs to run
+
+SCENARIO names a line of tests/scenarios/scenarios.txt (a name, then
+dirpick-emu's arguments). MACHINE is a DOSBox machine: vgaonly, ega, cga or
+hercules; the emulated PC gets the matching adapter. A scenario that names
+its own adapter runs only on the matching machine. Both runs start from
+the same caller's screen. Exit status 0 when every screen and the final
+state match, 1 when not, 2 when a run could not be made.
+
+What is compared, and what is not:
+- every screen the two machines took while the program waited for a key:
+  mode, rows, cursor, cursor shape, the console window and every cell;
+- the final state: exit code (DOS: int 21h 4Dh, and IF ERRORLEVEL must
+  agree), current drive, each drive's directory (CD must agree for the
+  current one), mode, cursor, shape, the caller's screen restored, the keys
+  left waiting.
+- Not the final "attr" line: it is the program's console attribute, which
+  no DOS or BIOS call can read after the program has ended.
+- A drive the fixture marks not ready is not mounted in DOSBox, which never
+  raises critical errors; it answers the drive probe with FFFFh just as a
+  not-ready drive does once our int 24h handler fails the request.
+"""
+import argparse
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import dosbox_run as dr
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCENARIOS = os.path.join(dr.SOURCE, "tests", "scenarios", "scenarios.txt")
+ADAPTER_OF = {"vgaonly": "vga", "ega": "ega", "cga": "cga", "hercules": "mda"}
+
+
+def load_scenarios(path=SCENARIOS):
+    scenarios = {}
+    for line in open(path, encoding="utf-8"):
+        line = line.strip()
+        if not line or line.startswith("#"):
+            continue
+        name, _, args = line.partition(":")
+        scenarios[name.strip()] = shlex.split(args)
+    return scenarios
+
+
+def split_args(args):
+    """dirpick-emu's arguments as options and the program's words."""
+    options, words = {}, []
+    i = 0
+    while i < len(args):
+        if args[i] == "--":
+            words = args[i + 1:]
+            break
+        if args[i] == "--font8x8":
+            options["--font8x8"] = True
+            i += 1
+        else:
+            options[args[i]] = args[i + 1]
+            i += 2
+    return options, words
+
+
+def machines_for(options):
+    if "--adapter" in options:
+        return [m for m, a in ADAPTER_OF.items() if a == options["--adapter"]]
+    return list(ADAPTER_OF)
+
+
+def pairs(scenarios):
+    for name, args in scenarios.items():
+        options, _ = split_args(args)
+        if "--screen" in options or "--font8x8" in options or "--mode" in options:
+            continue  # a caller's session DOSBox does not start in
+        for machine in machines_for(options):
+            yield name, machine
+
+
+def caller_screen(mono):
+    """A short DOS session, so that a restored screen shows."""
+    lines = ["C:\\>ver", "", "MS-DOS Version 6.22", "", "C:\\>cd tools", "", "C:\\TOOLS>dirpick"]
+    cells = [0x0720] * 2000
+    for row, text in enumerate(lines):
+        for col, ch in enumerate(text):
+            cells[row * 80 + col] = 0x0700 | ord(ch)
+    shape = (0x0B, 0x0C) if mono else (0x06, 0x07)
+    return dr.Screen(7 if mono else 3, 25, (1, 8), shape, (1, 1, 80, 25), cells)
+
+
+def run_emu(emu, options, words, machine, caller, workdir):
+    screens_dir = os.path.join(workdir, "emu")
+    os.makedirs(screens_dir, exist_ok=True)
+    screen_file = os.path.join(workdir, "caller.txt")
+    with open(screen_file, "w", encoding="utf-8") as f:
+        f.write(caller.text())
+    fixture = os.path.join(dr.SOURCE, "tests", "scenarios", options["--fixture"])
+    args = [emu, "--fixture", fixture, "--adapter", ADAPTER_OF[machine],
+            "--mode", str(caller.mode), "--screen", screen_file, "--screens", screens_dir]
+    for key in ("--keys", "--typeahead"):
+        if key in options:
+            args += [key, options[key]]
+    if words:
+        args += ["--"] + words
+    done = subprocess.run(args, capture_output=True, text=True, timeout=60)
+    if done.returncode in (2, 4):
+        raise dr.RunError(f"dirpick-emu failed: {done.stderr.strip()}")
+    screens = [dr.parse_screen(open(os.path.join(screens_dir, n), encoding="utf-8").read())
+               for n in sorted(os.listdir(screens_dir))]
+    final = {}
+    for line in done.stdout.splitlines():
+        key, _, value = line.partition(" ")
+        final.setdefault(key, []).append(value)
+    return screens, final, done.returncode == 3
+
+
+def dos_final(run, caller):
+    final = {"exit": [str(run.exit)], "drive": [run.drive],
+             "cwd": [f"{l}: {p if p else 'error'}" for l, p in sorted(run.cwds.items())],
+             "mode": [f"{run.final.mode:02X}"],
+             "cursor": [f"{run.final.cursor[0]},{run.final.cursor[1]}"],
+             "shape": [f"{run.final.shape[0]:02X}-{run.final.shape[1]:02X}"],
+             "restored": ["yes" if run.final.cells[:2000] == caller.cells else "no"],
+             "waiting": [" ".join(f"{w:04X}" for w in run.waiting) or "none"]}
+    return final
+
+
+def compare_screen(number, emu, dos):
+    problems = []
+    for what in ("mode", "rows", "cursor", "shape", "window"):
+        if getattr(emu, what) != getattr(dos, what):
+            problems.append(f"screen {number:03}: {what} emulated {getattr(emu, what)} DOS {getattr(dos, what)}")
+
+    def row_of(screen, r):
+        return screen.cells[r * 80:(r + 1) * 80]
+
+    rows = [r for r in range(min(emu.rows, dos.rows)) if row_of(emu, r) != row_of(dos, r)]
+    if len(rows) > 3:
+        problems.append(f"screen {number:03}: rows {', '.join(str(r + 1) for r in rows)} differ; the first three:")
+    for row in rows[:3]:
+        a, b = row_of(emu, row), row_of(dos, row)
+        col = next(i for i in range(80) if a[i] != b[i])
+        problems.append(f"screen {number:03}: row {row + 1} differs from column {col + 1}:\n"
+                        f"  emulated {''.join(dr.GLYPHS[c & 0xFF] for c in a)}\n"
+                        f"  DOS      {''.join(dr.GLYPHS[c & 0xFF] for c in b)}\n"
+                        f"  cell {col + 1}: emulated {a[col]:04X} DOS {b[col]:04X}")
+    return problems
+
+
+def conform(build, name, machine, out=None, cycles=20000, emu=None):
+    scenario = load_scenarios()[name]
+    options, words = split_args(scenario)
+    caller = caller_screen(machine == "hercules")
+    workdir = out or tempfile.mkdtemp(prefix=f"dirpick-{name}-{machine}-")
+    os.makedirs(workdir, exist_ok=True)
+    com = os.path.join(build, "src/machine/dos/DIRPICK.COM")
+    run = dr.run_dos(com, os.path.join(build, "tests/dos/KEYFEED.COM"),
+                     os.path.join(dr.SOURCE, "tests", "scenarios", options["--fixture"]),
+                     keys=options.get("--keys", ""), typeahead=options.get("--typeahead", ""),
+                     words=words, machine=machine, caller=caller, cycles=cycles,
+                     workdir=os.path.join(workdir, "dosbox"),
+                     elf=os.path.join(build, "src/machine/dos/dirpick_com.elf"))
+    dos_dir = os.path.join(workdir, "dos")
+    os.makedirs(dos_dir, exist_ok=True)
+    for i, screen in enumerate(run.screens, 1):
+        with open(os.path.join(dos_dir, f"{i:03}.txt"), "w", encoding="utf-8") as f:
+            f.write(screen.text())
+    emu_screens, emu_final, emu_ran_out = run_emu(
+        emu or os.path.join(build, "src/runner/dirpick-emu"), options, words, machine, caller, workdir)
+
+    problems = []
+    if run.overflow:
+        problems.append("KEYFEED had no room for every snapshot")
+    if len(emu_screens) != len(run.screens):
+        problems.append(f"screens: emulated {len(emu_screens)}, DOS {len(run.screens)}")
+    for i, (e, d) in enumerate(zip(emu_screens, run.screens), 1):
+        problems += compare_screen(i, e, d)
+    if emu_ran_out or run.ran_out:
+        if emu_ran_out != run.ran_out:
+            problems.append(f"keys ran out: emulated {emu_ran_out}, DOS {run.ran_out}")
+    else:
+        final = dos_final(run, caller)
+        for key, value in final.items():
+            if emu_final.get(key) != value:
+                problems.append(f"final {key}: emulated {emu_final.get(key)} DOS {value}")
+        level = {"0": run.exit == 0, "255": run.exit == 255, "other": run.exit not in (0, 255)}
+        if not level.get(run.errorlevel, False):
+            problems.append(f"IF ERRORLEVEL says {run.errorlevel!r}, int 21h 4Dh {run.exit}")
+        if run.cwds.get(run.drive) != run.cd:
+            problems.append(f"CD says {run.cd!r}, int 21h 47h {run.cwds.get(run.drive)!r}")
+    return problems, workdir
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True, help="the build folder")
+    parser.add_argument("--list", action="store_true")
+    parser.add_argument("--out", help="keep both machines' screens here")
+    parser.add_argument("--cycles", type=int, default=20000)
+    parser.add_argument("--emu", help="dirpick-emu (default: in the build folder)")
+    parser.add_argument("scenario", nargs="?")
+    parser.add_argument("machine", nargs="?")
+    args = parser.parse_args()
+    if args.list:
+        for name, machine in pairs(load_scenarios()):
+            print(f"{name} {machine}")
+        return 0
+    if args.machine not in ADAPTER_OF:
+        parser.error("give a scenario and a machine: " + ", ".join(ADAPTER_OF))
+    try:
+        problems, workdir = conform(args.build, args.scenario, args.machine, args.out, args.cycles,
+                                    args.emu)
+    except (dr.RunError, OSError, KeyError, subprocess.SubprocessError) as error:
+        print(f"conform: {args.scenario} on {args.machine}: {error}", file=sys.stderr)
+        return 2
+    for problem in problems:
+        print(problem)
+    if problems or args.out:
+        print(f"{args.scenario} on {args.machine}: {len(problems)} differences (screens in {workdir})")
+    else:
+        print(f"{args.scenario} on {args.machine}: matches")
+        shutil.rmtree(workdir, ignore_errors=True)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -35,18 +35,28 @@ import tempfile
 import dosbox_run as dr
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SCENARIOS = os.path.join(dr.SOURCE, "tests", "scenarios", "scenarios.txt")
+# The emulated tests' scenarios, and a few more that only DOS needs;
+# fixture paths are relative to the list's folder.
+SCENARIO_LISTS = (os.path.join(dr.SOURCE, "tests", "scenarios", "scenarios.txt"),
+                  os.path.join(HERE, "scenarios.txt"))
 ADAPTER_OF = {"vgaonly": "vga", "ega": "ega", "cga": "cga", "hercules": "mda"}
 
 
-def load_scenarios(path=SCENARIOS):
+def load_scenarios(lists=SCENARIO_LISTS):
     scenarios = {}
-    for line in open(path, encoding="utf-8"):
-        line = line.strip()
-        if not line or line.startswith("#"):
-            continue
-        name, _, args = line.partition(":")
-        scenarios[name.strip()] = shlex.split(args)
+    for path in lists:
+        for line in open(path, encoding="utf-8"):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            name, _, args = line.partition(":")
+            args = shlex.split(args)
+            for i, arg in enumerate(args[:-1]):
+                if arg == "--fixture":
+                    args[i + 1] = os.path.join(os.path.dirname(path), args[i + 1])
+            if name.strip() in scenarios:
+                raise dr.RunError(f"scenario {name.strip()} is named twice")
+            scenarios[name.strip()] = args
     return scenarios
 
 
@@ -99,12 +109,12 @@ def run_emu(emu, options, words, machine, caller, workdir):
     screen_file = os.path.join(workdir, "caller.txt")
     with open(screen_file, "w", encoding="utf-8") as f:
         f.write(caller.text())
-    fixture = os.path.join(dr.SOURCE, "tests", "scenarios", options["--fixture"])
-    args = [emu, "--fixture", fixture, "--adapter", ADAPTER_OF[machine],
+    args = [emu, "--fixture", options["--fixture"], "--adapter", ADAPTER_OF[machine],
             "--mode", str(caller.mode), "--screen", screen_file, "--screens", screens_dir]
     for key in ("--keys", "--typeahead"):
         if key in options:
-            args += [key, options[key]]
+            args += [key, " ".join("CtrlBreak" if k.lower() == dr.BIOS_BREAK.lower() else k
+                                   for k in options[key].split())]
     if words:
         args += ["--"] + words
     done = subprocess.run(args, capture_output=True, text=True, timeout=60)
@@ -160,7 +170,7 @@ def conform(build, name, machine, out=None, cycles=20000, emu=None):
     os.makedirs(workdir, exist_ok=True)
     com = os.path.join(build, "src/machine/dos/DIRPICK.COM")
     run = dr.run_dos(com, os.path.join(build, "tests/dos/KEYFEED.COM"),
-                     os.path.join(dr.SOURCE, "tests", "scenarios", options["--fixture"]),
+                     options["--fixture"],
                      keys=options.get("--keys", ""), typeahead=options.get("--typeahead", ""),
                      words=words, machine=machine, caller=caller, cycles=cycles,
                      workdir=os.path.join(workdir, "dosbox"),

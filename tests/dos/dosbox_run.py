@@ -64,7 +64,13 @@ def _key_table():
 NAMED_KEYS, KEY_ROWS = _key_table()
 
 
+BIOS_BREAK = "BiosBreak"  # DOS-only: Ctrl-Break through int 1Bh; CtrlBreak
+                          # on the emulated PC
+
+
 def key_word(name):
+    if name.lower() == BIOS_BREAK.lower():
+        return 0xFFFF
     if len(name) == 1:
         for scan, plain, shifted in KEY_ROWS:
             for keys in (plain, shifted):
@@ -122,8 +128,8 @@ def parse_screen(text):
 
 # ---- what KEYFEED writes ----
 
-SNAP = struct.Struct("<6B4BH")  # mode rows col row start end window*4 seg
-RESULT = struct.Struct("<4sHBBBBBB" + SNAP.format[1:] + "B16H")
+SNAP = struct.Struct("<6B4BHI")  # mode rows col row start end window*4 seg ticks
+RESULT = struct.Struct("<4sHBBBBBBI" + SNAP.format[1:] + "B16H")
 DRIVE = struct.Struct("<cH64s")
 
 
@@ -139,6 +145,8 @@ class DosRun:
     ran_out: bool = False
     overflow: bool = False
     cd: str = ""
+    install_ticks: int = 0
+    snapshot_ticks: list = field(default_factory=list)  # BIOS ticks of each screen
 
 
 def _screen_of(header, cells):
@@ -151,13 +159,14 @@ def _screen_of(header, cells):
 
 def parse_result(data):
     fields = RESULT.unpack_from(data, 0)
-    magic, count, capture_rows, ran_out, overflow, exit_code, drive, drives = fields[:8]
+    magic, count, capture_rows, ran_out, overflow, exit_code, drive, drives, ticks = fields[:9]
     if magic != b"KFR1":
         raise RunError("RESULT.BIN is not KEYFEED's")
-    final_header = fields[8:19]
-    waiting_count = fields[19]
+    final_header = fields[9:21]
+    waiting_count = fields[21]
     run = DosRun(exit=exit_code, drive=chr(ord("A") + drive), ran_out=bool(ran_out),
-                 overflow=bool(overflow), waiting=list(fields[20:20 + waiting_count]))
+                 overflow=bool(overflow), waiting=list(fields[22:22 + waiting_count]),
+                 install_ticks=ticks)
     at = RESULT.size
     for _ in range(drives):
         letter, error, path = DRIVE.unpack_from(data, at)
@@ -173,6 +182,7 @@ def parse_result(data):
         header = SNAP.unpack_from(data, at)
         cells = struct.unpack_from(f"<{capture_rows * 80}H", data, at + SNAP.size)
         run.screens.append(_screen_of(header, cells))
+        run.snapshot_ticks.append(header[11])
         at += snap_size
     return run
 
@@ -242,6 +252,21 @@ def dosbox_config(machine, cycles, mounts):
         "[autoexec]", *autoexec, ""])
 
 
+def run_dosbox(workdir, machine, cycles, images, timeout):
+    """Runs workdir/y/RUN.BAT in DOSBox with workdir/y as Y: and the images."""
+    conf = os.path.join(workdir, "dosbox.conf")
+    with open(conf, "w") as f:
+        f.write(dosbox_config(machine, cycles, {RESULTS_DRIVE: os.path.join(workdir, "y"), **images}))
+    home = os.path.join(workdir, "home")  # DOSBox writes its config there
+    os.makedirs(home, exist_ok=True)
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=home)
+    try:
+        subprocess.run(["dosbox", "-conf", conf, "-exit"], env=env, timeout=timeout,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=workdir)
+    except subprocess.TimeoutExpired:
+        raise RunError(f"DOSBox did not finish within {timeout} s (workdir {workdir})")
+
+
 def run_dos(com, keyfeed, fixture_path, keys="", typeahead="", words=(), machine="vgaonly",
             caller=None, cycles=20000, timeout=120, workdir=None, elf=None):
     """Runs one scenario; returns a DosRun."""
@@ -263,17 +288,7 @@ def run_dos(com, keyfeed, fixture_path, keys="", typeahead="", words=(), machine
                    window_offsets(elf))
         with open(os.path.join(ydir, "RUN.BAT"), "w", newline="") as f:
             f.write(_batch(fixture, words))
-        conf = os.path.join(workdir, "dosbox.conf")
-        with open(conf, "w") as f:
-            f.write(dosbox_config(machine, cycles, {RESULTS_DRIVE: ydir, **images}))
-        home = os.path.join(workdir, "home")  # DOSBox writes its config there
-        os.makedirs(home, exist_ok=True)
-        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=home)
-        try:
-            subprocess.run(["dosbox", "-conf", conf, "-exit"], env=env, timeout=timeout,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=workdir)
-        except subprocess.TimeoutExpired:
-            raise RunError(f"DOSBox did not finish within {timeout} s (workdir {workdir})")
+        run_dosbox(workdir, machine, cycles, images, timeout)
         result = os.path.join(ydir, "RESULT.BIN")
         if not os.path.exists(result):
             raise RunError(f"DOSBox left no RESULT.BIN (workdir {workdir})")

@@ -11,6 +11,8 @@
 // the script into the buffer. That is the moment the emulated PC takes its
 // screens too: the program waits for a key and none is there. When the
 // script is used up it gives the break key (0000h), so the program ends.
+// The script word FFFFh stands for Ctrl-Break as the BIOS delivers it
+// (0000h in the buffer and int 1Bh).
 //
 // Only calls from programs loaded above KEYFEED count: DOSBox's shell and
 // its DOS kernel read the keyboard from ROM segments.
@@ -63,6 +65,7 @@ struct SnapshotHeader {
   uint8_t Mode, Rows, CursorColumn, CursorRow, ShapeStart, ShapeEnd;
   uint8_t Window[4]; // 0-based corners; FFh when not known
   uint16_t ProgramSeg;
+  uint32_t Ticks; // BIOS timer ticks (18.2 a second) when it was taken
 } __attribute__((packed));
 
 struct ResultHeader {
@@ -74,6 +77,7 @@ struct ResultHeader {
   uint8_t ExitCode; // int 21h 4Dh of the program
   uint8_t CurrentDrive;
   uint8_t DriveCount;
+  uint32_t InstallTicks;
   SnapshotHeader Final;
   uint8_t WaitingCount;
   uint16_t Waiting[16];
@@ -98,6 +102,7 @@ struct State {
   uint8_t Overflow;
   uint16_t ScriptCount;
   uint16_t ScriptNext;
+  uint32_t InstallTicks;
   uint16_t WindowOffsets[4];
   uint16_t Script[MaxKeys];
 } KeyFeed;
@@ -127,6 +132,21 @@ void PushKey(uint16_t word) {
   FarPokeWord(Bda, KbTail, next);
 }
 
+uint32_t Ticks() {
+  return static_cast<uint32_t>(FarPeekWord(Bda, 0x6E)) << 16 |
+         FarPeekWord(Bda, 0x6C);
+}
+
+// Ctrl-Break the way the BIOS keyboard handler gives it: the buffer
+// emptied, the word 0000h put in, then int 1Bh.
+constexpr uint16_t BiosBreakKey = 0xFFFF;
+
+void BiosBreak() {
+  FarPokeWord(Bda, KbHead, FarPeekWord(Bda, KbTail));
+  PushKey(0x0000);
+  asm volatile("int $0x1B" ::: "memory");
+}
+
 uint16_t VideoSegment(uint8_t mode) { return mode == 7 ? 0xB000 : 0xB800; }
 
 SnapshotHeader ScreenState() {
@@ -139,6 +159,7 @@ SnapshotHeader ScreenState() {
   h.CursorRow = FarPeekByte(Bda, 0x51);
   h.ShapeEnd = FarPeekByte(Bda, 0x60);
   h.ShapeStart = FarPeekByte(Bda, 0x61);
+  h.Ticks = Ticks();
   return h;
 }
 
@@ -286,7 +307,11 @@ void OnKeyRequest() {
     return;
   if (KeyFeed.ScriptNext < KeyFeed.ScriptCount) {
     TakeSnapshot();
-    PushKey(KeyFeed.Script[KeyFeed.ScriptNext++]);
+    uint16_t key = KeyFeed.Script[KeyFeed.ScriptNext++];
+    if (key == BiosBreakKey)
+      BiosBreak();
+    else
+      PushKey(key);
     return;
   }
   if (!KeyFeed.RanOut)
@@ -342,6 +367,7 @@ namespace {
   for (uint16_t i = 0; i < plan.TypeaheadCount; ++i)
     PushKey(typeahead[i]);
   KeyFeed.Signature = StateSignature;
+  KeyFeed.InstallTicks = Ticks();
   PreviousKeyHandler = GetVector(0x16);
   SetVector(0x16, static_cast<uint32_t>(dos::CodeSegment()) << 16 |
                       NearOffset(reinterpret_cast<const void *>(KeyHook)));
@@ -388,6 +414,7 @@ namespace {
   result.RanOut = seen.RanOut;
   result.Overflow = seen.Overflow;
   result.CurrentDrive = DosCurrentDrive();
+  result.InstallTicks = seen.InstallTicks;
   for (const char *d = drives; *d; ++d)
     ++result.DriveCount;
 

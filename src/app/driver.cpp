@@ -79,10 +79,14 @@ void ProgramMain() {
   StartUp();
   do {
     ReadOrPrompt();
-    if (OutOfNodes || TreeHead == TreeTail) {
+    // An incomplete tree is never browsed; one that already holds a path
+    // over the limit says so rather than that memory ran out.
+    if (TreeHead == TreeTail && !OutOfNodes) {
       ShowNotice();
     } else if (MaxPathLen > PathLimit) {
       TreeTooLong = true;
+      ShowNotice();
+    } else if (OutOfNodes) {
       ShowNotice();
     } else {
       RestoreScreen(SavedScreen);

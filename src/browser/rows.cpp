@@ -24,6 +24,19 @@ void Marker(uint8_t row, char arrow) {
           static_cast<uint8_t>(ViewTop + row), mark, TextFg, TextBg);
 }
 
+// A Line so long that its Name would start past the window's right edge
+// (trees about 19 levels deep on 80 columns) gives up its leftmost
+// columns, four characters each, so that the Name still shows.
+Text255 VisibleLine(const Text255 &line, uint8_t start) {
+  int room = WindowMaxX - start;
+  if (line.Length() <= room)
+    return line;
+  int drop = (line.Length() - room + 3) / 4 * 4;
+  Text255 shown;
+  shown.Append(line.Text + drop, static_cast<uint16_t>(line.Length() - drop));
+  return shown;
+}
+
 } // namespace
 
 Text255 PathLine(const Text255 &fullPath) {
@@ -47,13 +60,12 @@ void DrawRow(uint8_t columnOffset, uint8_t row, NodeRef node, bool selected) {
     WriteCentered(StripRow, PathLine(fullPath), TextFg, TextBg);
 
   uint8_t y = static_cast<uint8_t>(ViewTop + row);
-  Text255 line = Line(node);
+  uint8_t start = static_cast<uint8_t>(ViewLeft + columnOffset);
+  Text255 line = VisibleLine(Line(node), start);
   Text255 name;
   name.Assign(Name(node));
-  WriteAt(static_cast<uint8_t>(ViewLeft + columnOffset), y, line, TextFg,
-          TextBg);
-  WriteAt(static_cast<uint8_t>(ViewLeft + columnOffset + line.Length()), y,
-          name, fg, bg);
+  WriteAt(start, y, line, TextFg, TextBg);
+  WriteAt(static_cast<uint8_t>(start + line.Length()), y, name, fg, bg);
   if (row == 1 && node != TreeHead)
     Marker(row, '\x18');
   if (row == PageRows() && node != TreeTail)

@@ -1,11 +1,11 @@
 #include "machine/machine.hpp"
 #include "platform/console.hpp"
 
-// Words are runs of characters above the blank; tabs and other control
-// characters separate them as blanks do.
+// Words are separated by blanks; a tab counts as a blank, as it does for
+// COMMAND.COM.
 namespace {
 
-bool IsSeparator(char c) { return static_cast<uint8_t>(c) <= ' '; }
+bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
 // Walks the words of the command tail: returns how many there are, and
 // copies word number wanted (1-based) into word when one is asked for.
@@ -16,7 +16,7 @@ uint8_t WalkWords(uint8_t wanted, Text255 *word) {
     length = 127;
   uint8_t count = 0;
   bool inWord = false;
-  for (uint8_t i = 0; i < length; ++i) {
+  for (uint8_t i = 0; i < length && tail[i] != '\r'; ++i) {
     bool separator = IsSeparator(tail[i]);
     if (!separator && !inWord)
       ++count;

@@ -25,9 +25,9 @@ constexpr NoticeText NoMemory = {
     ": Press any key. "};
 
 const NoticeText &Selected() {
-  if (OutOfNodes)
-    return NoMemory;
-  return TreeTooLong ? TooLong : NoSubdirectories;
+  if (TreeTooLong)
+    return TooLong;
+  return OutOfNodes ? NoMemory : NoSubdirectories;
 }
 
 } // namespace

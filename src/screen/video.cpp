@@ -11,10 +11,15 @@ constexpr uint16_t StatusPort = 0x3DA;
 constexpr uint8_t HorizontalRetrace = 0x01;
 constexpr uint8_t AnyRetrace = 0x09; // bit 0 or bit 3 (vertical)
 
-// The smallest video memory of each class: 4 KiB on the monochrome
-// adapter, 16 KiB on the CGA. Every screen the program uses (80 x 50 at
-// most) lies well inside both.
-uint16_t VideoBytes() { return VideoKind == 0 ? 0x1000 : 0x4000; }
+// The video memory a cell may be written to: the smallest adapter of each
+// class has 4 KiB (monochrome) or 16 KiB (CGA); a screen of more rows
+// than that (mode 7 with the 8x8 font on an EGA or VGA) lies on an adapter
+// that has room for all of it.
+uint16_t VideoBytes() {
+  uint16_t least = VideoKind == 0 ? 0x1000 : 0x4000;
+  uint16_t screen = static_cast<uint16_t>(BiosGetRows() * 160u);
+  return screen > least ? screen : least;
+}
 
 uint16_t CellsThatFit(uint16_t offset, uint16_t count) {
   uint16_t size = VideoBytes();

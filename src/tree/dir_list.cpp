@@ -80,11 +80,25 @@ void ScanDir(const Text255 &path) {
   }
 }
 
+namespace {
+
+// A node whose ParentPath filled its whole field may have lost the end of
+// it: the cut path followed by its Name can name another directory (even
+// one of its own ancestors, which would list the same subtree again and
+// again). Its full path is longer than the browser accepts in any case, so
+// the too-long notice follows; nothing beneath it is needed.
+bool ParentPathMayBeCut(NodeRef node) {
+  return ParentPath(node).Length() == 58;
+}
+
+} // namespace
+
 void ScanAll() {
   NodeRef node = Next(TreeHead);
   while (node != NoNode && !OutOfNodes) {
     InsertPoint = node;
-    ScanDir(FullPath(node));
+    if (!ParentPathMayBeCut(node))
+      ScanDir(FullPath(node));
     node = Next(node);
   }
 }

@@ -187,4 +187,35 @@ TEST(Layout, ThePathLineOfA54CharacterPathShowsThePathWhole) {
   EXPECT_EQ(run.Final.Cwds[0], "C: " + path);
 }
 
+TEST(Layout, TheNamesOfAVeryDeepTreeStillShowInsideTheView) {
+  // 25 levels of one-letter names: lines of up to 96 characters.
+  runner::ScenarioOptions options;
+  std::string path = "C:";
+  for (int i = 0; i < 25; ++i) {
+    path += std::string("\\") + static_cast<char>('A' + i);
+    options.FixtureText += "dir " + path + "\n";
+  }
+  options.Keys = std::vector<uint16_t>(25, Down);
+  options.Keys.push_back(Esc);
+  runner::ScenarioResult result = runner::RunScenario(options);
+  ASSERT_TRUE(result.Ended);
+  // The second page holds levels 12 to 22, the last one levels 23 to 26.
+  struct Page {
+    std::size_t screen;
+    int rows;
+  } pages[] = {{11, 11}, {25, 4}};
+  for (const Page &page : pages) {
+    const emu::ScreenFile &s = result.Screens[page.screen];
+    ExpectFrame(s, 1, 5, 77, 19);
+    for (int y = 7; y < 7 + page.rows; ++y) {
+      std::string row = Text(s, 5, y, 71);
+      std::size_t end = row.find_last_not_of(' ');
+      ASSERT_NE(end, std::string::npos) << y;
+      EXPECT_TRUE(row[end] >= 'A' && row[end] <= 'Z') << y << ": " << row;
+    }
+    for (int y = 6; y <= 18; ++y)
+      EXPECT_EQ(Ch(s, 77, y), '\xBA') << y; // nothing ran over the frame
+  }
+}
+
 } // namespace

@@ -29,6 +29,8 @@ TEST(ParseOptions, ComparesEachWordWholeAndExactly) {
       {" /q+/50", "*.*", 0},
       {" /500 /5", "*.*", 0},
       {" -q+ q+ /Q", "*.*", 0},
+      {" /q+\r/50", "*.", 0}, // the tail ends at a carriage return
+      {" /q+\x01/50", "*.*", 0},
   };
   for (const Case &c : cases) {
     auto pc = test::MakePc("drive C:\n");

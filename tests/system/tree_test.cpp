@@ -157,6 +157,25 @@ TEST(ReadTree, ADirectoryThatCannotBeEnteredGetsNoChildrenAndTheScanGoesOn) {
   EXPECT_GT(MaxPathLen, PathLimit);
 }
 
+TEST(ReadTree, ACutParentPathThatNamesAnAncestorIsNotScannedAgain) {
+  // Q is 57 characters long, so Q\A\A is stored as Q\ (cut to 58) and A:
+  // the path of Q\A itself.
+  std::string q = "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFF.GHI";
+  std::string fixture;
+  std::string p = "C:";
+  for (const char *part : {"AAAAAAAA", "BBBBBBBB", "CCCCCCCC", "DDDDDDDD",
+                           "EEEEEEEE", "FFFFF.GHI", "A", "A"}) {
+    p += std::string("\\") + part;
+    fixture += "dir " + p + "\n";
+  }
+  auto pc = MakePc(fixture);
+  PrepareScan();
+  ReadTree();
+  EXPECT_FALSE(OutOfNodes);
+  EXPECT_EQ(ListNodes().size(), 8u); // head, six, and Q\A, whose children
+  EXPECT_GT(MaxPathLen, PathLimit); // are not read: the notice follows
+}
+
 TEST(ReadTree, APathOf57GivesAnUncutParentPathOf58) {
   std::string path =
       "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFF.GHI";

@@ -28,6 +28,14 @@
 
 namespace {
 
+// NodeCount saturates at 65535; the benchmark reports the real count.
+double ListLength() {
+  double n = 0;
+  for (NodeRef node = TreeHead; node != NoNode; node = Next(node))
+    ++n;
+  return n;
+}
+
 std::string Base() {
   const char *dir = std::getenv("DIRPICK_BENCH_DIR");
   return dir ? dir : "/tmp/dirpick-bench";
@@ -84,7 +92,7 @@ void ScanAndLines(benchmark::State &state, bench::Shape shape) {
                          .count();
     state.SetIterationTime(seconds);
     total += seconds;
-    state.counters["nodes"] = NodeCount;
+    state.counters["nodes"] = ListLength();
   }
   state.counters["find_s"] = find;
   state.counters["ratio_vs_find"] = total / state.iterations() / find;
@@ -97,7 +105,7 @@ void LinesOnly(benchmark::State &state, bench::Shape shape, void (*build)()) {
   ReadTree();
   for (auto _ : state)
     build();
-  state.counters["nodes"] = NodeCount;
+  state.counters["nodes"] = ListLength();
 }
 
 void BM_ScanWide(benchmark::State &s) { ScanAndLines(s, bench::Shape::Wide); }

@@ -107,12 +107,22 @@ CtrlCHandler:
         iret
 
 /* int 24h, critical error: fail the request at once (AL = 3) and keep
-   the error code (low byte of DI) for the caller's error code. */
+   the error code (low byte of DI) for the caller's error code. Where DOS
+   does not allow a fail (AH bit 3 clear) it would turn it into an abort,
+   which ends the program without its exit steps; ignore (AL = 0) is
+   taken then, if allowed (AH bit 5). */
 CriticalErrorHandler:
         push    %ax
         mov     %di, %ax
         mov     %al, %cs:CriticalErrorCode
         movb    $1, %cs:CriticalErrorSeen
         pop     %ax
+        test    $0x08, %ah
+        jnz     fail_request
+        test    $0x20, %ah
+        jz      fail_request
+        mov     $0, %al
+        iret
+fail_request:
         mov     $3, %al
         iret

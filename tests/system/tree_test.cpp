@@ -5,6 +5,7 @@
 
 #include "app/driver.hpp"
 #include "machine/emulated/fixture.hpp"
+#include "machine/emulated/memory_drive.hpp"
 #include "platform/dos.hpp"
 #include "support.hpp"
 #include "tree/dir_list.hpp"
@@ -155,6 +156,42 @@ TEST(ReadTree, ADirectoryThatCannotBeEnteredGetsNoChildrenAndTheScanGoesOn) {
   EXPECT_EQ(nodes[8].ParentPath.size(), 58u);
   EXPECT_EQ(nodes[9].Name, "LAST");
   EXPECT_GT(MaxPathLen, PathLimit);
+}
+
+// A drive on which one directory is listed but cannot be entered, as an
+// unreadable folder on a host drive.
+class LockedDrive : public emu::MemoryDrive {
+public:
+  uint16_t CanEnter(const emu::DosPath &dir) override {
+    if (!dir.empty() && dir.back() == "LOCKED")
+      return DosErrPathNotFound;
+    return MemoryDrive::CanEnter(dir);
+  }
+};
+
+TEST(ReadTree, ADirectoryThatCannotBeEnteredIsListedWithoutChildren) {
+  // LOCKED is WORK's first child, so WORK is the directory still current
+  // when LOCKED cannot be entered: listing that would link WORK's children
+  // again, under LOCKED, and again under each copy.
+  emu::Pc::Config config;
+  config.NodeLimit = 100;
+  emu::Pc pc(config);
+  auto drive = std::make_unique<LockedDrive>();
+  drive->Add({}, {"TOOLS", 0x10, 0});
+  drive->Add({}, {"WORK", 0x10, 0});
+  drive->Add({"WORK"}, {"LOCKED", 0x10, 0});
+  drive->Add({"WORK", "LOCKED"}, {"INSIDE", 0x10, 0});
+  drive->Add({"WORK"}, {"SUB", 0x10, 0});
+  pc.AddDrive('C', std::move(drive));
+  pc.SetCurrentDrive('C');
+  pc.Install();
+  PrepareScan();
+  ReadTree();
+  std::string names;
+  for (const auto &n : ListNodes())
+    names += n.Name + " ";
+  EXPECT_FALSE(OutOfNodes);
+  EXPECT_EQ(names, "\\ TOOLS WORK LOCKED SUB ");
 }
 
 TEST(ReadTree, ACutParentPathThatNamesAnAncestorIsNotScannedAgain) {

@@ -133,7 +133,7 @@ TEST(ReadTree, ReturnsToTheStartDirectoryAndMarksARootWithoutSubdirectories) {
   EXPECT_EQ(MaxPathLen, 9); // kept, never reset
 }
 
-TEST(ReadTree, ADirectoryThatCannotBeEnteredGetsNoChildrenAndTheScanGoesOn) {
+TEST(ReadTree, ADirectoryUnderACutParentPathGetsNoChildrenAndTheScanGoesOn) {
   // Seven nested directories take the path to 65 characters; DEEPER, one
   // further down, gets its ParentPath cut to 58 characters, which names no
   // directory.

@@ -13,6 +13,7 @@ Text255 StartDir;
 Text255 TargetDir;
 Text255 CallerDir;
 uint16_t SavedScreen[SavedCells];
+const uint16_t *Background;
 uint8_t SavedCursorX, SavedCursorY;
 uint16_t SavedAttr;
 uint16_t SavedMode;
@@ -32,6 +33,21 @@ uint16_t RunMode(uint16_t mode) {
   else if (bios == 1)
     bios = 3;
   return bios;
+}
+
+uint16_t WideScreen[SavedCells];
+
+// The 40-column screen's rows, each on an 80-column row of its own, so the
+// caller's screen still reads as it did behind the program.
+const uint16_t *BackgroundFor(uint16_t mode) {
+  uint8_t bios = static_cast<uint8_t>(mode & 0xFF);
+  if (bios != 0 && bios != 1)
+    return SavedScreen;
+  for (uint16_t y = 0; y < 25; ++y)
+    for (uint16_t x = 0; x < 80; ++x)
+      WideScreen[y * 80 + x] =
+          x < 40 ? SavedScreen[y * 40 + x] : static_cast<uint16_t>(0x0720);
+  return WideScreen;
 }
 
 void SetSchemeAttr() {
@@ -54,8 +70,9 @@ void StartUp() {
   ParseOptions();
   DriveRequest = false;
   TreeTooLong = false;
+  Background = BackgroundFor(ConsoleMode);
   SetTextMode(static_cast<uint16_t>(RunMode(ConsoleMode) + FontFlag));
-  RestoreScreen(SavedScreen);
+  RestoreScreen(Background);
   SetSchemeAttr();
   HideCursor();
 }
@@ -89,7 +106,7 @@ void ProgramMain() {
     } else if (OutOfNodes) {
       ShowNotice();
     } else {
-      RestoreScreen(SavedScreen);
+      RestoreScreen(Background);
       BrowseTree();
     }
   } while (DriveRequest);

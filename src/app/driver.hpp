@@ -13,6 +13,9 @@ extern Text255 TargetDir; // made current at exit
 // target cannot be entered at exit, or on the break key.
 extern Text255 CallerDir;
 extern uint16_t SavedScreen[SavedCells];
+// The caller's screen as the program draws over it: SavedScreen itself,
+// or, after a start in a 40-column mode, its rows laid out 80 wide.
+extern const uint16_t *Background;
 extern uint8_t SavedCursorX, SavedCursorY;
 extern uint16_t SavedAttr;
 extern uint16_t SavedMode;

@@ -44,7 +44,7 @@ void Refuse(uint8_t key) {
   WriteCentered(WindowMaxY, CenterPad(WindowMaxX, refusal), RefusalFg,
                 RefusalBg);
   ReadKey();
-  RestoreScreen(SavedScreen);
+  RestoreScreen(Background);
 }
 
 // Makes the drive current, keeping its current directory. A drive that
@@ -73,7 +73,7 @@ bool DriveReady(char letter) {
 
 bool SelectDrive() {
   char lastLetter = LastUsableLetter();
-  RestoreScreen(SavedScreen);
+  RestoreScreen(Background);
   uint8_t key = 0;
   bool chosen = false;
   while (!chosen) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """DIRPICK.COM on a DOS older than 3.10 (DOSBox's VER SET): one line of
-message and exit code 1.
+message and exit code 2 (could not start).
 
     old_dos.py --build DIR
 """
@@ -13,8 +13,8 @@ import tempfile
 import dosbox_run as dr
 
 CASES = [  # DOS version, what DIRPICK must print, the exit code
-    ("3 0", "DIRPICK needs DOS 3.1 or later.", "1"),
-    ("2 11", "DIRPICK needs DOS 3.1 or later.", "1"),
+    ("3 0", "DIRPICK needs DOS 3.1 or later.", "2"),
+    ("2 11", "DIRPICK needs DOS 3.1 or later.", "2"),
 ]
 
 
@@ -26,10 +26,10 @@ def run(build, version, work):
         f.write("@echo off\r\n"
                 f"ver set {version}\r\n"
                 "Y:\\DIRPICK.COM > Y:\\OUT.TXT\r\n"
-                "IF ERRORLEVEL 2 GOTO OTHER\r\n"
-                "IF ERRORLEVEL 1 GOTO ONE\r\n"
-                "ECHO 0>Y:\\EXIT.TXT\r\nGOTO END\r\n"
-                ":ONE\r\nECHO 1>Y:\\EXIT.TXT\r\nGOTO END\r\n"
+                "IF ERRORLEVEL 3 GOTO OTHER\r\n"
+                "IF ERRORLEVEL 2 GOTO TWO\r\n"
+                "ECHO 0 or 1>Y:\\EXIT.TXT\r\nGOTO END\r\n"
+                ":TWO\r\nECHO 2>Y:\\EXIT.TXT\r\nGOTO END\r\n"
                 ":OTHER\r\nECHO other>Y:\\EXIT.TXT\r\n:END\r\n")
     dr.run_dosbox(work, "vgaonly", 20000, {}, 60)
     read = lambda name: open(os.path.join(ydir, name)).read().strip()

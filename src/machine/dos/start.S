@@ -84,7 +84,7 @@ halt:   hlt
 refuse:
         mov     $0x09, %ah
         int     $0x21
-        mov     $0x4c01, %ax
+        mov     $0x4c02, %ax            /* exit code 2: could not start */
         int     $0x21
 
 msg_dos:    .ascii "DIRPICK needs DOS 3.1 or later.\r\n$"

@@ -78,29 +78,37 @@ def split_args(args):
 
 
 def machines_for(options):
+    machines = list(ADAPTER_OF)
     if "--adapter" in options:
-        return [m for m, a in ADAPTER_OF.items() if a == options["--adapter"]]
-    return list(ADAPTER_OF)
+        machines = [m for m, a in ADAPTER_OF.items() if a == options["--adapter"]]
+    if "--mode" in options:  # mode 7 on the monochrome adapter only
+        mono = int(options["--mode"], 0) == 7
+        machines = [m for m in machines if (m == "hercules") == mono]
+    if "--font8x8" in options:
+        machines = [m for m in machines if m in ("vgaonly", "ega")]
+    return machines
 
 
 def pairs(scenarios):
     for name, args in scenarios.items():
         options, _ = split_args(args)
-        if "--screen" in options or "--font8x8" in options or "--mode" in options:
-            continue  # a caller's session DOSBox does not start in
+        if "--screen" in options:
+            continue  # the caller's screen is the harness's own
         for machine in machines_for(options):
             yield name, machine
 
 
-def caller_screen(mono):
+def caller_screen(mode, font8x8):
     """A short DOS session, so that a restored screen shows."""
     lines = ["C:\\>ver", "", "MS-DOS Version 6.22", "", "C:\\>cd tools", "", "C:\\TOOLS>dirpick"]
-    cells = [0x0720] * 2000
+    columns = 40 if mode in (0, 1) else 80
+    cells = [0x0720] * (25 * columns)
     for row, text in enumerate(lines):
         for col, ch in enumerate(text):
-            cells[row * 80 + col] = 0x0700 | ord(ch)
-    shape = (0x0B, 0x0C) if mono else (0x06, 0x07)
-    return dr.Screen(7 if mono else 3, 25, (1, 8), shape, (1, 1, 80, 25), cells)
+            cells[row * columns + col] = 0x0700 | ord(ch)
+    shape = (0x0B, 0x0C) if mode == 7 else (0x06, 0x07)
+    return dr.Screen(mode + (0x100 if font8x8 else 0), 25, (1, 8), shape, (1, 1, columns, 25), cells,
+                     columns)
 
 
 def run_emu(emu, options, words, machine, caller, workdir):
@@ -110,7 +118,9 @@ def run_emu(emu, options, words, machine, caller, workdir):
     with open(screen_file, "w", encoding="utf-8") as f:
         f.write(caller.text())
     args = [emu, "--fixture", options["--fixture"], "--adapter", ADAPTER_OF[machine],
-            "--mode", str(caller.mode), "--screen", screen_file, "--screens", screens_dir]
+            "--mode", str(caller.mode & 0xFF), "--screen", screen_file, "--screens", screens_dir]
+    if caller.mode >= 0x100:
+        args.append("--font8x8")
     for key in ("--keys", "--typeahead"):
         if key in options:
             args += [key, " ".join("CtrlBreak" if k.lower() == dr.BIOS_BREAK.lower() else k
@@ -135,7 +145,8 @@ def dos_final(run, caller):
              "mode": [f"{run.final.mode:02X}"],
              "cursor": [f"{run.final.cursor[0]},{run.final.cursor[1]}"],
              "shape": [f"{run.final.shape[0]:02X}-{run.final.shape[1]:02X}"],
-             "restored": ["yes" if run.final.cells[:2000] == caller.cells else "no"],
+             "restored": ["yes" if run.final.columns == caller.columns
+                          and run.final.cells == caller.cells else "no"],
              "waiting": [" ".join(f"{w:04X}" for w in run.waiting) or "none"]}
     return final
 
@@ -147,14 +158,16 @@ def compare_screen(number, emu, dos):
             problems.append(f"screen {number:03}: {what} emulated {getattr(emu, what)} DOS {getattr(dos, what)}")
 
     def row_of(screen, r):
-        return screen.cells[r * 80:(r + 1) * 80]
+        return screen.row(r)
 
+    if emu.columns != dos.columns:
+        return problems + [f"screen {number:03}: columns emulated {emu.columns} DOS {dos.columns}"]
     rows = [r for r in range(min(emu.rows, dos.rows)) if row_of(emu, r) != row_of(dos, r)]
     if len(rows) > 3:
         problems.append(f"screen {number:03}: rows {', '.join(str(r + 1) for r in rows)} differ; the first three:")
     for row in rows[:3]:
         a, b = row_of(emu, row), row_of(dos, row)
-        col = next(i for i in range(80) if a[i] != b[i])
+        col = next(i for i in range(len(a)) if a[i] != b[i])
         problems.append(f"screen {number:03}: row {row + 1} differs from column {col + 1}:\n"
                         f"  emulated {''.join(dr.GLYPHS[c & 0xFF] for c in a)}\n"
                         f"  DOS      {''.join(dr.GLYPHS[c & 0xFF] for c in b)}\n"
@@ -165,7 +178,10 @@ def compare_screen(number, emu, dos):
 def conform(build, name, machine, out=None, cycles=20000, emu=None):
     scenario = load_scenarios()[name]
     options, words = split_args(scenario)
-    caller = caller_screen(machine == "hercules")
+    mode = 7 if machine == "hercules" else 3
+    if "--mode" in options:
+        mode = int(options["--mode"], 0)
+    caller = caller_screen(mode, "--font8x8" in options)
     workdir = out or tempfile.mkdtemp(prefix=f"dirpick-{name}-{machine}-")
     os.makedirs(workdir, exist_ok=True)
     com = os.path.join(build, "src/machine/dos/DIRPICK.COM")

@@ -97,17 +97,21 @@ class Screen:
     cursor: tuple  # 1-based column, row
     shape: tuple  # start, end
     window: tuple  # 1-based left, top, right, bottom; None if unknown
-    cells: list  # rows * 80 words
+    cells: list  # rows * columns words
+    columns: int = 80
+
+    def row(self, r):
+        return self.cells[r * self.columns:(r + 1) * self.columns]
 
     def text(self):
         w = self.window or (0, 0, 0, 0)
         out = [f"mode {self.mode:02X} rows {self.rows} cursor {self.cursor[0]},{self.cursor[1]} "
                f"shape {self.shape[0]:02X}-{self.shape[1]:02X} window {w[0]},{w[1]}-{w[2]},{w[3]}"]
         for r in range(self.rows):
-            out.append("".join(GLYPHS[c & 0xFF] for c in self.cells[r * 80:(r + 1) * 80]))
+            out.append("".join(GLYPHS[c & 0xFF] for c in self.row(r)))
         out.append("")
         for r in range(self.rows):
-            out.append("".join(f"{c >> 8:02X}" for c in self.cells[r * 80:(r + 1) * 80]))
+            out.append("".join(f"{c >> 8:02X}" for c in self.row(r)))
         return "\n".join(out) + "\n"
 
 
@@ -123,12 +127,12 @@ def parse_screen(text):
     for r in range(rows):
         chars, attrs = lines[1 + r], lines[2 + rows + r]
         cells += [BYTE_OF[ch] | int(attrs[2 * i:2 * i + 2], 16) << 8 for i, ch in enumerate(chars)]
-    return Screen(v[0], rows, (v[2], v[3]), (v[4], v[5]), tuple(v[6:10]), cells)
+    return Screen(v[0], rows, (v[2], v[3]), (v[4], v[5]), tuple(v[6:10]), cells, len(lines[1]))
 
 
 # ---- what KEYFEED writes ----
 
-SNAP = struct.Struct("<6B4BHI")  # mode rows col row start end window*4 seg ticks
+SNAP = struct.Struct("<6B4BHIB")  # mode rows col row start end window*4 seg ticks columns
 RESULT = struct.Struct("<4sHBBBBBBI" + SNAP.format[1:] + "B16H")
 DRIVE = struct.Struct("<cH64s")
 
@@ -152,9 +156,10 @@ class DosRun:
 def _screen_of(header, cells):
     mode, rows, col, row, start, end = header[:6]
     corners = header[6:10]
+    columns = header[12]
     window = None if 0xFF in corners else (corners[0] + 1, corners[1] + 1, corners[2] + 1, corners[3] + 1)
     return Screen(mode + (0x100 if rows > 25 else 0), rows, (col + 1, row + 1), (start, end), window,
-                  list(cells[:rows * 80]))
+                  list(cells[:rows * columns]), columns)
 
 
 def parse_result(data):
@@ -162,10 +167,10 @@ def parse_result(data):
     magic, count, capture_rows, ran_out, overflow, exit_code, drive, drives, ticks = fields[:9]
     if magic != b"KFR1":
         raise RunError("RESULT.BIN is not KEYFEED's")
-    final_header = fields[9:21]
-    waiting_count = fields[21]
+    final_header = fields[9:22]
+    waiting_count = fields[22]
     run = DosRun(exit=exit_code, drive=chr(ord("A") + drive), ran_out=bool(ran_out),
-                 overflow=bool(overflow), waiting=list(fields[22:22 + waiting_count]),
+                 overflow=bool(overflow), waiting=list(fields[23:23 + waiting_count]),
                  install_ticks=ticks)
     at = RESULT.size
     for _ in range(drives):
@@ -175,8 +180,9 @@ def parse_result(data):
         run.cwds[letter.decode()] = None if error else f"{letter.decode()}:\\{path}"
     final_cells = struct.unpack_from("<2000H", data, at)
     at += 4000
-    run.final = _screen_of(final_header, final_cells)
-    run.final.rows = 25
+    run.final = _screen_of(final_header, final_cells)  # mode from the real rows
+    run.final.rows = 25  # only the first 25 rows were kept
+    run.final.cells = run.final.cells[:25 * run.final.columns]
     snap_size = SNAP.size + capture_rows * 160
     for _ in range(count):
         header = SNAP.unpack_from(data, at)
@@ -202,12 +208,16 @@ def window_offsets(elf):
 
 
 def write_plan(path, keys, typeahead, capture_rows, caller, offsets):
-    plan = struct.pack("<4sBB4BHH4H", b"KFP1", capture_rows, 1 if caller else 0,
+    """The caller's screen, when given, is set up in its own mode first."""
+    plan = struct.pack("<4sBB4BHH4HBB", b"KFP1", capture_rows, 1 if caller else 0,
                        *(caller.cursor[0] - 1, caller.cursor[1] - 1) if caller else (0, 0),
-                       *(caller.shape if caller else (0, 0)), len(typeahead), len(keys), *offsets)
+                       *(caller.shape if caller else (0, 0)), len(typeahead), len(keys), *offsets,
+                       caller.mode & 0xFF if caller else 0xFF,
+                       1 if caller and caller.mode >= 0x100 else 0)
     plan += struct.pack(f"<{len(typeahead)}H", *typeahead) + struct.pack(f"<{len(keys)}H", *keys)
     if caller:
-        plan += struct.pack("<2000H", *caller.cells[:2000])
+        cells = caller.cells[:caller.rows * caller.columns][:2000]
+        plan += struct.pack("<2000H", *(cells + [0x0720] * (2000 - len(cells))))
     with open(path, "wb") as f:
         f.write(plan)
 
@@ -283,7 +293,7 @@ def run_dos(com, keyfeed, fixture_path, keys="", typeahead="", words=(), machine
         shutil.copy(com, os.path.join(ydir, "DIRPICK.COM"))
         shutil.copy(keyfeed, os.path.join(ydir, "KEYFEED.COM"))
         key_list, ahead = key_words(keys), key_words(typeahead)
-        capture_rows = 50 if "/50" in words else 25
+        capture_rows = 50 if "/50" in words or (caller and caller.mode >= 0x100) else 25
         write_plan(os.path.join(ydir, "PLAN.BIN"), key_list, ahead, capture_rows, caller,
                    window_offsets(elf))
         with open(os.path.join(ydir, "RUN.BAT"), "w", newline="") as f:

@@ -59,6 +59,8 @@ struct PlanHeader {
   // WindowMaxY in its segment (from its symbol table; 0 = not known): the
   // console window is the program's own state, no BIOS call tells it.
   uint16_t WindowOffsets[4];
+  uint8_t StartMode; // the caller's BIOS mode, FFh: leave the mode as it is
+  uint8_t Font8x8;   // then load the 8x8 font
 } __attribute__((packed));
 
 struct SnapshotHeader {
@@ -66,6 +68,7 @@ struct SnapshotHeader {
   uint8_t Window[4]; // 0-based corners; FFh when not known
   uint16_t ProgramSeg;
   uint32_t Ticks; // BIOS timer ticks (18.2 a second) when it was taken
+  uint8_t Columns;
 } __attribute__((packed));
 
 struct ResultHeader {
@@ -160,6 +163,7 @@ SnapshotHeader ScreenState() {
   h.ShapeEnd = FarPeekByte(Bda, 0x60);
   h.ShapeStart = FarPeekByte(Bda, 0x61);
   h.Ticks = Ticks();
+  h.Columns = FarPeekByte(Bda, 0x4A);
   return h;
 }
 
@@ -340,7 +344,12 @@ namespace {
   KeyFeed.CaptureRows = plan.CaptureRows;
   for (int i = 0; i < 4; ++i)
     KeyFeed.WindowOffsets[i] = plan.WindowOffsets[i];
+  if (plan.StartMode != 0xFF)
+    BiosSetMode(plan.StartMode);
+  if (plan.Font8x8)
+    BiosLoadFont8x8();
   if (plan.HasScreen) {
+    // Row by row in the mode's own width (40 or 80 cells).
     if (ReadFile(file, Buffer, ScreenCells * 2) != ScreenCells * 2)
       Fail("short screen in the plan");
     dos::FarWrite(VideoSegment(FarPeekByte(Bda, 0x49)), 0, Buffer,

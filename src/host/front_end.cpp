@@ -55,20 +55,36 @@ class Session {
 public:
   Session(emu::Pc &pc, Terminal &terminal) : pc_(pc), terminal_(terminal) {}
 
-  // The program waits for a key: show the screen, then take one key.
+  // The program waits for a key: show the screen, then take one key, or,
+  // when the program only looks for one (a notice), wait for it and leave
+  // it in the terminal.
   void Idle() {
     Waiting = 1;
     terminal_.Render(pc_);
-    for (;;) {
-      if (StopSignal) {
-        Waiting = 0;
-        throw Stopped{StopSignal};
+    if (pc_.WaitIsPoll())
+      AwaitKey();
+    else
+      TakeKey();
+    Waiting = 0;
+  }
+
+  // At a notice: a key ends the wait but stays in the terminal.
+  void AwaitKey() {
+    while (!Interrupted()) {
+      if (!terminal_.InputPending(100))
+        continue;
+      if (terminal_.TooSmall()) {
+        terminal_.Read(0); // ignored, as every key while too small
+        terminal_.Render(pc_);
+        continue;
       }
-      if (BreakPressed) {
-        BreakPressed = 0;
-        pc_.PushKey(BreakWord);
-        break;
-      }
+      pc_.PushKey(KeyLeftInTerminal);
+      return;
+    }
+  }
+
+  void TakeKey() {
+    while (!Interrupted()) {
       Terminal::Input in = terminal_.Read(100);
       if (in.Resized) {
         terminal_.Render(pc_);
@@ -76,10 +92,23 @@ public:
       }
       if (in.Word && !terminal_.TooSmall()) {
         pc_.PushKey(*in.Word);
-        break;
+        return;
       }
     }
-    Waiting = 0;
+  }
+
+  // A signal ends the wait: SIGINT as the break key (true, its word in the
+  // buffer), any other by ending dirpick.
+  bool Interrupted() {
+    if (StopSignal) {
+      Waiting = 0;
+      throw Stopped{StopSignal};
+    }
+    if (!BreakPressed)
+      return false;
+    BreakPressed = 0;
+    pc_.PushKey(BreakWord);
+    return true;
   }
 
   // A folder is about to be read: show the reading message of a long scan,

@@ -21,6 +21,10 @@ std::optional<uint16_t> CharacterWord(char32_t ch);
 int FunctionKeyOf(uint16_t word);
 
 constexpr uint16_t BreakWord = 0x0000;
+// Stands in the emulated keyboard buffer for a key the program only looked
+// for (at a notice): the key itself stays unread in the terminal, for the
+// shell. No real key has this word.
+constexpr uint16_t KeyLeftInTerminal = 0xFFFF;
 constexpr char32_t SecondF10 = 0x04; // Ctrl-D
 
 } // namespace host

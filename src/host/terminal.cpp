@@ -1,6 +1,7 @@
 #include "host/terminal.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -269,6 +270,15 @@ Terminal::Input Terminal::ReadTerminal(int timeoutMs) {
   return in;
 }
 
+bool Terminal::InputPending(int timeoutMs) {
+  if (!typedAhead_.empty())
+    return true;
+  if (!tty_)
+    return false;
+  pollfd in{fileno(tty_), POLLIN, 0};
+  return poll(&in, 1, timeoutMs) > 0 && (in.revents & POLLIN);
+}
+
 bool Terminal::GiveBack(const std::vector<uint16_t> &words) {
   if (!tty_)
     return true;
@@ -280,7 +290,7 @@ bool Terminal::GiveBack(const std::vector<uint16_t> &words) {
   std::string bytes;
   for (uint16_t word : all) {
     uint8_t ch = word & 0xFF;
-    if (word == BreakWord)
+    if (word == BreakWord || word == KeyLeftInTerminal)
       continue;
     if (ch != 0) {
       if (ch < 0x80)

@@ -47,6 +47,9 @@ public:
   // when Ctrl-C is among them.
   bool Typeahead();
   bool TooSmall() const { return tooSmall_; }
+  // Whether a key is there to be read, waiting up to timeoutMs; nothing is
+  // taken from the terminal.
+  bool InputPending(int timeoutMs);
 
   // Puts the keys back into the terminal's input, and any typed ahead but
   // never read, for the shell to read after dirpick ends; false when the

@@ -72,7 +72,16 @@ uint16_t BiosReadKey() {
 }
 
 bool BiosKeyWaiting() {
-  if (M().Keys.Empty()) M().Idle(Pc::Current());
+  if (M().Keys.Empty()) {
+    M().Polling = true;
+    try {
+      M().Idle(Pc::Current());
+    } catch (...) {
+      M().Polling = false;
+      throw;
+    }
+    M().Polling = false;
+  }
   return !M().Keys.Empty();
 }
 

@@ -136,6 +136,8 @@ uint64_t Pc::VideoGeneration() const {
 bool Pc::PushKey(uint16_t word) {
   return impl_->Keys.Push(word);
 }
+bool Pc::WaitIsPoll() const { return impl_->Polling; }
+
 std::vector<uint16_t> Pc::WaitingKeys() const {
   return impl_->Keys.Words();
 }

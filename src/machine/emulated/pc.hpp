@@ -102,8 +102,13 @@ public:
   bool PushKey(uint16_t word);
   std::vector<uint16_t> WaitingKeys() const;
   // Called when the program waits for a key (BiosReadKey or BiosKeyWaiting
-  // with the queue empty). It must push a key or throw (ProgramStopped).
+  // with the queue empty). It pushes a key, or returns without one (the
+  // wait goes on: BiosReadKey calls it again, BiosKeyWaiting answers no),
+  // or throws (ProgramStopped) to end the run.
   void SetIdleHook(std::function<void(Pc &)> hook);
+  // True while the idle hook runs for a BiosKeyWaiting poll: the program
+  // only looks for a key and will leave it in the buffer.
+  bool WaitIsPoll() const;
 
   // ---- DOS ----
   void AddDrive(char letter, std::unique_ptr<Drive> drive);

@@ -22,6 +22,7 @@ struct Pc::Impl {
   bool InterruptsOn = true;
   KeyQueue Keys;
   std::function<void(Pc &)> IdleHook;
+  bool Polling = false; // the idle hook runs for BiosKeyWaiting
   DosKernel Dos;
   std::string CommandTail;
   NodePool Nodes;

@@ -7,8 +7,6 @@ OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 
-STACK_SIZE = DEFINED(STACK_SIZE) ? STACK_SIZE : 0x2000;
-
 SECTIONS
 {
   . = 0x100;
@@ -31,6 +29,7 @@ SECTIONS
     __bss_end = .;
   }
   . = ALIGN(16);
+  /* The link gives it: --defsym=STACK_SIZE=... */
   . = . + STACK_SIZE;
   __stack_top = .;
   /* Paragraphs the program keeps of its DOS memory block. */

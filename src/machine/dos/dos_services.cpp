@@ -19,10 +19,8 @@ Regs DosCall(Regs r) {
 }
 
 uint16_t ErrorOf(const Regs &r) {
-  if (!r.carry)
-    return 0;
-  if (CriticalErrorSeen)
-    return static_cast<uint16_t>(150 + CriticalErrorCode);
+  if (!r.carry) return 0;
+  if (CriticalErrorSeen) return static_cast<uint16_t>(150 + CriticalErrorCode);
   return r.ax & 0xFFFF;
 }
 
@@ -34,7 +32,9 @@ Regs Ah(uint8_t function) {
 
 } // namespace
 
-uint8_t DosCurrentDrive() { return DosCall(Ah(0x19)).ax & 0xFF; }
+uint8_t DosCurrentDrive() {
+  return DosCall(Ah(0x19)).ax & 0xFF;
+}
 
 void DosSelectDrive(uint8_t drive) {
   Regs r = Ah(0x0E);
@@ -53,8 +53,7 @@ uint16_t DosGetCurrentDir(uint8_t drive, char *path) {
   r.dx = drive;
   r.si = NearOffset(path);
   r = DosCall(r);
-  if (r.carry)
-    path[0] = '\0';
+  if (r.carry) path[0] = '\0';
   return ErrorOf(r);
 }
 
@@ -77,13 +76,14 @@ uint16_t DosFindFirst(const char *mask, uint16_t attributes) {
   return ErrorOf(DosCall(r));
 }
 
-uint16_t DosFindNext() { return ErrorOf(DosCall(Ah(0x4F))); }
+uint16_t DosFindNext() {
+  return ErrorOf(DosCall(Ah(0x4F)));
+}
 
 uint8_t DosCommandTail(char *tail) {
   // The PSP is the start of our own segment.
   uint8_t length = dos::FarPeekByte(dos::CodeSegment(), 0x80);
-  if (length > 127)
-    length = 127;
+  if (length > 127) length = 127;
   dos::FarRead(dos::CodeSegment(), 0x81, tail, length);
   return length;
 }

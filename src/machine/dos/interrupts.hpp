@@ -43,8 +43,7 @@ inline uint16_t CodeSegment() {
 }
 
 // Far memory through ES (string moves) and FS (single words).
-inline void FarRead(uint16_t seg, uint16_t offset, void *into,
-                    uint16_t count) {
+inline void FarRead(uint16_t seg, uint16_t offset, void *into, uint16_t count) {
   uint32_t si = offset, di = NearOffset(into), cx = count;
   asm volatile("pushw %%ds\n\t"
                "mov %w[seg], %%ds\n\t"

@@ -42,12 +42,10 @@ uint16_t TakeKey() {
 // Ctrl-Break noted by our int 1Bh handler. The BIOS also puts 0000h in
 // the buffer; it is the same break, so it is taken along.
 bool TakeBreak() {
-  if (!BreakPressed)
-    return false;
+  if (!BreakPressed) return false;
   BreakPressed = 0;
   uint16_t word;
-  if (PeekKey(word) && word == 0)
-    TakeKey();
+  if (PeekKey(word) && word == 0) TakeKey();
   return true;
 }
 
@@ -55,13 +53,11 @@ bool TakeBreak() {
 
 uint16_t BiosReadKey() {
   for (;;) {
-    if (TakeBreak())
-      return 0x0000;
+    if (TakeBreak()) return 0x0000;
     uint16_t word;
     if (PeekKey(word)) {
       word = TakeKey();
-      if (word == 0)
-        BreakPressed = 0;
+      if (word == 0) BreakPressed = 0;
       return word;
     }
   }

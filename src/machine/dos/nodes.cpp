@@ -8,8 +8,8 @@ using dos::Regs;
 
 namespace {
 
-uint16_t PoolNext;   // segment of the next free record
-uint16_t PoolEnd;    // first segment beyond the pool
+uint16_t PoolNext; // segment of the next free record
+uint16_t PoolEnd;  // first segment beyond the pool
 bool PoolTaken;
 
 // Takes the largest free block of conventional memory at the first
@@ -21,14 +21,12 @@ void TakePool() {
   r.bx = 0xFFFF; // fails, and tells the largest block in BX
   Interrupt<0x21>(r);
   uint16_t paragraphs = r.bx & 0xFFFF;
-  if (paragraphs == 0)
-    return;
+  if (paragraphs == 0) return;
   r = Regs();
   r.ax = 0x4800;
   r.bx = paragraphs;
   Interrupt<0x21>(r);
-  if (r.carry)
-    return;
+  if (r.carry) return;
   PoolNext = r.ax & 0xFFFF;
   PoolEnd = static_cast<uint16_t>(PoolNext + paragraphs);
 }
@@ -36,8 +34,7 @@ void TakePool() {
 } // namespace
 
 NodeRef NodeAlloc(uint16_t size) {
-  if (!PoolTaken)
-    TakePool();
+  if (!PoolTaken) TakePool();
   uint16_t paragraphs = static_cast<uint16_t>((size + 15u) / 16u);
   if (PoolNext == 0 || paragraphs == 0 ||
       static_cast<uint16_t>(PoolEnd - PoolNext) < paragraphs)

@@ -24,8 +24,7 @@ void *memset(void *dest, int value, size_t n) {
 void *memmove(void *dest, const void *src, size_t n) {
   auto *d = static_cast<unsigned char *>(dest);
   auto *s = static_cast<const unsigned char *>(src);
-  if (d <= s || d >= s + n)
-    return memcpy(dest, src, n);
+  if (d <= s || d >= s + n) return memcpy(dest, src, n);
   while (n--) // overlapping, destination above: copy from the end
     d[n] = s[n];
   return dest;
@@ -35,15 +34,16 @@ int memcmp(const void *a, const void *b, size_t n) {
   auto *p = static_cast<const unsigned char *>(a);
   auto *q = static_cast<const unsigned char *>(b);
   for (; n; --n, ++p, ++q)
-    if (*p != *q)
-      return *p < *q ? -1 : 1;
+    if (*p != *q) return *p < *q ? -1 : 1;
   return 0;
 }
 
 // Static objects with destructors register them here; the program ends
 // through DosExit and never runs them.
 void *__dso_handle = nullptr;
-int __cxa_atexit(void (*)(void *), void *, void *) { return 0; }
+int __cxa_atexit(void (*)(void *), void *, void *) {
+  return 0;
+}
 
 // A pure virtual call would be a bug; stop rather than run on.
 [[noreturn]] void __cxa_pure_virtual() {

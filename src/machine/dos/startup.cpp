@@ -60,8 +60,7 @@ void HookVectors() {
 
 void RestoreVectors() {
   for (Hook &hook : Hooks) {
-    if (hook.Saved == 0)
-      continue;
+    if (hook.Saved == 0) continue;
     uint16_t seg = static_cast<uint16_t>(hook.Saved >> 16);
     uint16_t off = static_cast<uint16_t>(hook.Saved);
     asm volatile("pushw %%ds\n\t"
@@ -80,8 +79,7 @@ void RestoreVectors() {
 
 extern "C" [[noreturn]] void DosStart() {
   dos::HookVectors();
-  for (Initializer *init = __init_array_start; init != __init_array_end;
-       ++init)
+  for (Initializer *init = __init_array_start; init != __init_array_end; ++init)
     (*init)();
   RunProgram();
 }

@@ -40,7 +40,6 @@ uint16_t CallerCs;
 uint32_t PreviousKeyHandler;
 void KeyHook();
 extern char __program_paragraphs[];
-
 }
 
 namespace {
@@ -117,8 +116,7 @@ uint8_t Buffer[sizeof(SnapshotHeader) + 50 * 160];
 
 // ---- BIOS data area ----
 constexpr uint16_t Bda = dos::BiosDataSeg;
-constexpr uint16_t KbHead = 0x1A, KbTail = 0x1C, KbStart = 0x80,
-                   KbEnd = 0x82;
+constexpr uint16_t KbHead = 0x1A, KbTail = 0x1C, KbStart = 0x80, KbEnd = 0x82;
 
 bool KeyBufferEmpty() {
   return FarPeekWord(Bda, KbHead) == FarPeekWord(Bda, KbTail);
@@ -127,10 +125,8 @@ bool KeyBufferEmpty() {
 void PushKey(uint16_t word) {
   uint16_t tail = FarPeekWord(Bda, KbTail);
   uint16_t next = static_cast<uint16_t>(tail + 2);
-  if (next >= FarPeekWord(Bda, KbEnd))
-    next = FarPeekWord(Bda, KbStart);
-  if (next == FarPeekWord(Bda, KbHead))
-    return; // full
+  if (next >= FarPeekWord(Bda, KbEnd)) next = FarPeekWord(Bda, KbStart);
+  if (next == FarPeekWord(Bda, KbHead)) return; // full
   FarPokeWord(Bda, tail, word);
   FarPokeWord(Bda, KbTail, next);
 }
@@ -150,7 +146,9 @@ void BiosBreak() {
   asm volatile("int $0x1B" ::: "memory");
 }
 
-uint16_t VideoSegment(uint8_t mode) { return mode == 7 ? 0xB000 : 0xB800; }
+uint16_t VideoSegment(uint8_t mode) {
+  return mode == 7 ? 0xB000 : 0xB800;
+}
 
 SnapshotHeader ScreenState() {
   SnapshotHeader h{};
@@ -290,8 +288,7 @@ void SplitTail() {
   while (*p && WordCount < 4) {
     while (*p == ' ')
       *p++ = '\0';
-    if (!*p)
-      break;
+    if (!*p) break;
     Words[WordCount++] = p;
     while (*p && *p != ' ')
       ++p;
@@ -305,10 +302,8 @@ extern "C" {
 void OnKeyRequest() {
   if (RequestAx >> 8 & 0xEE) // not 00h, 01h, 10h or 11h
     return;
-  if (CallerCs <= dos::CodeSegment() || CallerCs >= 0xA000)
-    return;
-  if (!KeyBufferEmpty())
-    return;
+  if (CallerCs <= dos::CodeSegment() || CallerCs >= 0xA000) return;
+  if (!KeyBufferEmpty()) return;
   if (KeyFeed.ScriptNext < KeyFeed.ScriptCount) {
     TakeSnapshot();
     uint16_t key = KeyFeed.Script[KeyFeed.ScriptNext++];
@@ -318,8 +313,7 @@ void OnKeyRequest() {
       PushKey(key);
     return;
   }
-  if (!KeyFeed.RanOut)
-    TakeSnapshot();
+  if (!KeyFeed.RanOut) TakeSnapshot();
   KeyFeed.RanOut = 1;
   PushKey(0x0000);
 }
@@ -329,8 +323,7 @@ namespace {
 
 [[noreturn]] void Install(const char *planName) {
   uint16_t file = OpenFile(planName);
-  if (!file)
-    Fail("cannot open the plan");
+  if (!file) Fail("cannot open the plan");
   PlanHeader plan;
   if (ReadFile(file, &plan, sizeof plan) != sizeof plan ||
       plan.Magic[0] != 'K' || plan.Magic[3] != '1' ||
@@ -344,10 +337,8 @@ namespace {
   KeyFeed.CaptureRows = plan.CaptureRows;
   for (int i = 0; i < 4; ++i)
     KeyFeed.WindowOffsets[i] = plan.WindowOffsets[i];
-  if (plan.StartMode != 0xFF)
-    BiosSetMode(plan.StartMode);
-  if (plan.Font8x8)
-    BiosLoadFont8x8();
+  if (plan.StartMode != 0xFF) BiosSetMode(plan.StartMode);
+  if (plan.Font8x8) BiosLoadFont8x8();
   if (plan.HasScreen) {
     // Row by row in the mode's own width (40 or 80 cells).
     if (ReadFile(file, Buffer, ScreenCells * 2) != ScreenCells * 2)
@@ -368,8 +359,7 @@ namespace {
   r.bx = static_cast<uint32_t>(KeyFeed.SnapshotParagraphs) *
          KeyFeed.SnapshotCapacity;
   Interrupt<0x21>(r);
-  if (r.carry)
-    Fail("not enough memory for the snapshots");
+  if (r.carry) Fail("not enough memory for the snapshots");
   KeyFeed.SnapshotSeg = static_cast<uint16_t>(r.ax);
 
   BiosFlushKeys();
@@ -410,8 +400,7 @@ namespace {
   while (head != FarPeekWord(Bda, KbTail) && result.WaitingCount < 16) {
     result.Waiting[result.WaitingCount++] = FarPeekWord(Bda, head);
     head = static_cast<uint16_t>(head + 2);
-    if (head >= FarPeekWord(Bda, KbEnd))
-      head = FarPeekWord(Bda, KbStart);
+    if (head >= FarPeekWord(Bda, KbEnd)) head = FarPeekWord(Bda, KbStart);
   }
   result.Final = ScreenState();
   result.Magic[0] = 'K';
@@ -428,8 +417,7 @@ namespace {
     ++result.DriveCount;
 
   uint16_t file = CreateFile(outName);
-  if (!file)
-    Fail("cannot create the output");
+  if (!file) Fail("cannot create the output");
   WriteFile(file, &result, sizeof result);
   for (const char *d = drives; *d; ++d) {
     DriveRecord drive{};
@@ -464,8 +452,7 @@ namespace {
 
 void RunProgram() {
   SplitTail();
-  if (WordCount >= 2 && (Words[0][0] | 0x20) == 'i')
-    Install(Words[1]);
+  if (WordCount >= 2 && (Words[0][0] | 0x20) == 'i') Install(Words[1]);
   if (WordCount >= 2 && (Words[0][0] | 0x20) == 'd')
     Dump(Words[1], WordCount >= 3 ? Words[2] : "");
   Fail("usage: KEYFEED I PLAN.BIN | KEYFEED D OUT.BIN [DRIVES]");

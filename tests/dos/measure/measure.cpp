@@ -17,8 +17,7 @@ char Text[96];
 int Length;
 
 uint32_t Ticks() {
-  return static_cast<uint32_t>(dos::FarPeekWord(dos::BiosDataSeg, 0x6E))
-             << 16 |
+  return static_cast<uint32_t>(dos::FarPeekWord(dos::BiosDataSeg, 0x6E)) << 16 |
          dos::FarPeekWord(dos::BiosDataSeg, 0x6C);
 }
 
@@ -51,8 +50,7 @@ void WriteText(const char *name) {
   r.ax = 0x3C00;
   r.dx = dos::NearOffset(name);
   dos::Interrupt<0x21>(r);
-  if (r.carry)
-    return;
+  if (r.carry) return;
   uint32_t handle = r.ax;
   r = dos::Regs();
   r.ax = 0x4000;

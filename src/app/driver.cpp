@@ -41,8 +41,7 @@ uint16_t WideScreen[SavedCells];
 // caller's screen still reads as it did behind the program.
 const uint16_t *BackgroundFor(uint16_t mode) {
   uint8_t bios = static_cast<uint8_t>(mode & 0xFF);
-  if (bios != 0 && bios != 1)
-    return SavedScreen;
+  if (bios != 0 && bios != 1) return SavedScreen;
   for (uint16_t y = 0; y < 25; ++y)
     for (uint16_t x = 0; x < 80; ++x)
       WideScreen[y * 80 + x] =
@@ -83,8 +82,7 @@ void ReadOrPrompt() {
     ChangeDir(StartDir);
     DriveChosen = SelectDrive();
     StartDir = GetCurrentDir(0);
-    if (DriveChosen)
-      ReadTree();
+    if (DriveChosen) ReadTree();
   } else {
     ReadTree();
   }

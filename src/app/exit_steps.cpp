@@ -10,8 +10,7 @@ namespace {
 // Leaves the caller in a directory that exists: the target, else the
 // directory it started in, else the root of that drive.
 bool EnterTarget() {
-  if (ChangeDir(TargetDir) == 0)
-    return true;
+  if (ChangeDir(TargetDir) == 0) return true;
   if (ChangeDir(CallerDir) != 0) {
     Text255 root;
     root.Append(CallerDir.Text, 3);
@@ -31,8 +30,7 @@ void RestoreCallerConsole() {
 } // namespace
 
 void ExitSteps(uint8_t code) {
-  if (!EnterTarget() && code == 0)
-    code = ExitTargetFailed;
+  if (!EnterTarget() && code == 0) code = ExitTargetFailed;
   RestoreCallerConsole();
   DosExit(code);
 }

@@ -15,10 +15,8 @@ void ParseOptions() {
   uint8_t count = ArgCount();
   for (uint8_t i = 1; i <= count; ++i) {
     Text255 word = ArgText(i);
-    if (word == "/q+" || word == "/Q+")
-      SearchMask.Assign("*.");
-    if (word == "/50")
-      FontFlag = 256;
+    if (word == "/q+" || word == "/Q+") SearchMask.Assign("*.");
+    if (word == "/50") FontFlag = 256;
   }
 }
 

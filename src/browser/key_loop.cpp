@@ -55,8 +55,7 @@ void BrowseTree() {
     uint8_t key = ReadKey();
     if (key == KeyEsc || key == KeyEnter) {
       done = true;
-      if (key == KeyEnter)
-        TargetDir = FullPath(current);
+      if (key == KeyEnter) TargetDir = FullPath(current);
     } else if (key == 0) {
       done = ExtendedKey(ReadKey(), current);
     }

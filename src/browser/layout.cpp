@@ -26,15 +26,13 @@ void ComputeView() {
   // keeps its frame on the screen: the rows then run on over the right
   // edge, as long names do.
   unsigned widest = WindowMaxX / 2u - 2u;
-  if (half > widest)
-    half = widest;
+  if (half > widest) half = widest;
 
   // Height: one row per node plus one, at most WindowMaxY - 13. The real
   // count is used, not the wrapping LineNo of the tail.
   unsigned rows = NodeCount + 1u;
   unsigned tallest = WindowMaxY - 13u;
-  if (rows > tallest)
-    rows = tallest;
+  if (rows > tallest) rows = tallest;
   unsigned halfHeight = (rows + 1u) / 2u;
 
   ViewLeft = static_cast<uint8_t>(WindowMaxX / 2u - half);

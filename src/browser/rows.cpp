@@ -15,7 +15,9 @@ constexpr uint8_t StripWidth = 70;
 constexpr uint8_t StripRow = 2;
 
 // Rows of a page: h - 1.
-uint8_t PageRows() { return static_cast<uint8_t>(ViewBottom - ViewTop - 1); }
+uint8_t PageRows() {
+  return static_cast<uint8_t>(ViewBottom - ViewTop - 1);
+}
 
 void Marker(uint8_t row, char arrow) {
   Text255 mark;
@@ -29,8 +31,7 @@ void Marker(uint8_t row, char arrow) {
 // columns, four characters each, so that the Name still shows.
 Text255 VisibleLine(const Text255 &line, uint8_t start) {
   int room = WindowMaxX - start;
-  if (line.Length() <= room)
-    return line;
+  if (line.Length() <= room) return line;
   int drop = (line.Length() - room + 3) / 4 * 4;
   Text255 shown;
   shown.Append(line.Text + drop, static_cast<uint16_t>(line.Length() - drop));
@@ -54,10 +55,8 @@ void DrawRow(uint8_t columnOffset, uint8_t row, NodeRef node, bool selected) {
   Text255 fullPath = FullPath(node);
   uint8_t fg = selected ? TextBg : TextFg;
   uint8_t bg = selected ? HighlightBg : TextBg;
-  if (fullPath == StartDir)
-    fg = StartDirFg;
-  if (selected)
-    WriteCentered(StripRow, PathLine(fullPath), TextFg, TextBg);
+  if (fullPath == StartDir) fg = StartDirFg;
+  if (selected) WriteCentered(StripRow, PathLine(fullPath), TextFg, TextBg);
 
   uint8_t y = static_cast<uint8_t>(ViewTop + row);
   uint8_t start = static_cast<uint8_t>(ViewLeft + columnOffset);
@@ -66,10 +65,8 @@ void DrawRow(uint8_t columnOffset, uint8_t row, NodeRef node, bool selected) {
   name.Assign(Name(node));
   WriteAt(start, y, line, TextFg, TextBg);
   WriteAt(static_cast<uint8_t>(start + line.Length()), y, name, fg, bg);
-  if (row == 1 && node != TreeHead)
-    Marker(row, '\x18');
-  if (row == PageRows() && node != TreeTail)
-    Marker(row, '\x19');
+  if (row == 1 && node != TreeHead) Marker(row, '\x18');
+  if (row == PageRows() && node != TreeTail) Marker(row, '\x19');
 }
 
 void ShowPage(NodeRef node, int8_t direction) {
@@ -77,8 +74,8 @@ void ShowPage(NodeRef node, int8_t direction) {
   uint8_t last = PageRows();
   uint8_t row = CursorY();
 
-  bool withinPage = (direction == 1 && row != last) ||
-                    (direction == -1 && row != 1);
+  bool withinPage =
+      (direction == 1 && row != last) || (direction == -1 && row != 1);
   if (withinPage) {
     NodeRef previous = direction == 1 ? Prev(node) : Next(node);
     DrawRow(3, row, previous, false);
@@ -98,13 +95,11 @@ void ShowPage(NodeRef node, int8_t direction) {
     CursorRow = last;
   }
   ClearWindow();
-  if (direction == 0)
-    CursorRow = 1;
+  if (direction == 0) CursorRow = 1;
   NodeRef n = first;
   for (uint8_t r = 1; r <= last && n != NoNode; ++r) {
     DrawRow(3, r, n, LineNo(n) == selection);
-    if (n == TreeTail)
-      break;
+    if (n == TreeTail) break;
     n = Next(n);
   }
   MoveCursor(1, static_cast<uint8_t>(CursorRow));

@@ -142,5 +142,4 @@ constexpr NodeRef NoNode = 0;
 // memory is left. Records are never given back.
 NodeRef NodeAlloc(uint16_t size);
 void NodeRead(NodeRef node, uint16_t offset, void *into, uint16_t count);
-void NodeWrite(NodeRef node, uint16_t offset, const void *from,
-               uint16_t count);
+void NodeWrite(NodeRef node, uint16_t offset, const void *from, uint16_t count);

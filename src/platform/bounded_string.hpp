@@ -20,8 +20,7 @@ template <uint8_t Capacity> struct BoundedString {
   void Clear() { Len = 0; }
 
   void Append(char c) {
-    if (Len < Capacity)
-      Text[Len++] = c;
+    if (Len < Capacity) Text[Len++] = c;
   }
   void Append(const char *s) {
     while (*s && Len < Capacity)
@@ -46,8 +45,7 @@ template <uint8_t Capacity> struct BoundedString {
 
   // Keeps the first count characters.
   void Truncate(uint8_t count) {
-    if (count < Len)
-      Len = count;
+    if (count < Len) Len = count;
   }
 
   // Copies the text as a NUL-terminated string of at most max characters.
@@ -58,19 +56,17 @@ template <uint8_t Capacity> struct BoundedString {
     out[n] = '\0';
   }
 
-  template <uint8_t Other> bool operator==(const BoundedString<Other> &o) const {
-    if (Len != o.Len)
-      return false;
+  template <uint8_t Other>
+  bool operator==(const BoundedString<Other> &o) const {
+    if (Len != o.Len) return false;
     for (uint8_t i = 0; i < Len; ++i)
-      if (Text[i] != o.Text[i])
-        return false;
+      if (Text[i] != o.Text[i]) return false;
     return true;
   }
   bool operator==(const char *s) const {
     uint8_t i = 0;
     for (; i < Len; ++i)
-      if (s[i] != Text[i] || s[i] == '\0')
-        return false;
+      if (s[i] != Text[i] || s[i] == '\0') return false;
     return s[i] == '\0';
   }
 };

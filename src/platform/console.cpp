@@ -28,15 +28,16 @@ void ReadModeState() {
   WholeScreenWindow();
 }
 
-bool IsTextMode(uint8_t mode) { return mode <= 3 || mode == 7; }
+bool IsTextMode(uint8_t mode) {
+  return mode <= 3 || mode == 7;
+}
 
 } // namespace
 
 void InitConsole() {
   ScanPending = false;
   PendingScan = 0;
-  if (!IsTextMode(BiosGetMode()))
-    BiosSetMode(3);
+  if (!IsTextMode(BiosGetMode())) BiosSetMode(3);
   ReadModeState();
   StartAttr = static_cast<uint8_t>((BiosReadCell() >> 8) & 0x7F);
   ConsoleAttr = StartAttr;
@@ -44,20 +45,16 @@ void InitConsole() {
 
 void SetTextMode(uint16_t mode) {
   uint8_t bios = static_cast<uint8_t>(mode & 0xFF);
-  if (!IsTextMode(bios))
-    bios = 3;
+  if (!IsTextMode(bios)) bios = 3;
   BiosSetMode(bios);
-  if (mode & 0x100)
-    BiosLoadFont8x8();
+  if (mode & 0x100) BiosLoadFont8x8();
   ReadModeState();
   ConsoleAttr = StartAttr;
 }
 
 void SetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
-  if (left > right || top > bottom || left == 0 || top == 0)
-    return;
-  if (right > BiosGetColumns() || bottom > BiosGetRows())
-    return;
+  if (left > right || top > bottom || left == 0 || top == 0) return;
+  if (right > BiosGetColumns() || bottom > BiosGetRows()) return;
   WindowMinX = static_cast<uint8_t>(left - 1);
   WindowMinY = static_cast<uint8_t>(top - 1);
   WindowMaxX = static_cast<uint8_t>(right - 1);
@@ -66,18 +63,15 @@ void SetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
 }
 
 void ClearWindow() {
-  BiosScrollUp(0, ConsoleAttr, WindowMinX, WindowMinY, WindowMaxX,
-               WindowMaxY);
+  BiosScrollUp(0, ConsoleAttr, WindowMinX, WindowMinY, WindowMaxX, WindowMaxY);
   BiosSetCursorPos(WindowMinX, WindowMinY);
 }
 
 void MoveCursor(uint8_t x, uint8_t y) {
-  if (x == 0 || y == 0)
-    return;
+  if (x == 0 || y == 0) return;
   unsigned column = WindowMinX + x - 1u;
   unsigned row = WindowMinY + y - 1u;
-  if (column > WindowMaxX || row > WindowMaxY)
-    return;
+  if (column > WindowMaxX || row > WindowMaxY) return;
   BiosSetCursorPos(static_cast<uint8_t>(column), static_cast<uint8_t>(row));
 }
 
@@ -110,4 +104,6 @@ uint8_t ReadKey() {
   return ch;
 }
 
-bool KeyWaiting() { return ScanPending || BiosKeyWaiting(); }
+bool KeyWaiting() {
+  return ScanPending || BiosKeyWaiting();
+}

@@ -21,20 +21,16 @@ Text255 GetCurrentDir(uint8_t drive) {
 }
 
 uint16_t ChangeDir(const Text255 &path) {
-  if (path.Empty())
-    return 0;
+  if (path.Empty()) return 0;
   if (path.Length() >= 2 && path[1] == ':') {
     char letter = path[0];
     if (letter >= 'a' && letter <= 'z')
       letter = static_cast<char>(letter - 'a' + 'A');
-    if (letter < 'A' || letter > 'Z')
-      return DosErrInvalidDrive;
+    if (letter < 'A' || letter > 'Z') return DosErrInvalidDrive;
     uint8_t drive = static_cast<uint8_t>(letter - 'A');
     DosSelectDrive(drive);
-    if (DosCurrentDrive() != drive)
-      return DosErrInvalidDrive;
-    if (path.Length() == 2)
-      return 0;
+    if (DosCurrentDrive() != drive) return DosErrInvalidDrive;
+    if (path.Length() == 2) return 0;
   }
   char asciz[128];
   path.CopyAsciz(asciz, 127);

@@ -23,8 +23,7 @@ char LastUsableLetter() {
 }
 
 uint8_t UpperCase(uint8_t key) {
-  if (key >= 'a' && key <= 'z')
-    return static_cast<uint8_t>(key - 'a' + 'A');
+  if (key >= 'a' && key <= 'z') return static_cast<uint8_t>(key - 'a' + 'A');
   return key;
 }
 
@@ -57,8 +56,7 @@ bool EnterDrive(char letter) {
   Text255 target;
   target.Append(letter);
   target.Append(":.");
-  if (ChangeDir(target) == 0)
-    return true;
+  if (ChangeDir(target) == 0) return true;
   ChangeDir(previous);
   return false;
 }
@@ -66,8 +64,7 @@ bool EnterDrive(char letter) {
 } // namespace
 
 bool DriveReady(char letter) {
-  if (letter < 'A' || letter > 'Z')
-    return false;
+  if (letter < 'A' || letter > 'Z') return false;
   return DosFreeSpace(static_cast<uint8_t>(letter - 64)) != 0xFFFF;
 }
 
@@ -79,8 +76,7 @@ bool SelectDrive() {
   while (!chosen) {
     ShowPrompt(lastLetter);
     key = UpperCase(ReadKey());
-    if (key == KeyEsc)
-      break;
+    if (key == KeyEsc) break;
     if (DriveReady(static_cast<char>(key)) &&
         EnterDrive(static_cast<char>(key))) {
       chosen = true;

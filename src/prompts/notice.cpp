@@ -21,12 +21,10 @@ constexpr NoticeText NoSubdirectories = {"There are no sub-directories on ",
 constexpr NoticeText TooLong = {"The directory tree on ",
                                 ": is too long - Sorry. Press any Key. "};
 constexpr NoticeText NoMemory = {
-    "Not enough memory to read the directory tree on ",
-    ": Press any key. "};
+    "Not enough memory to read the directory tree on ", ": Press any key. "};
 
 const NoticeText &Selected() {
-  if (TreeTooLong)
-    return TooLong;
+  if (TreeTooLong) return TooLong;
   return OutOfNodes ? NoMemory : NoSubdirectories;
 }
 

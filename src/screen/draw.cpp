@@ -26,13 +26,12 @@ Text255 OneChar(char ch) {
 
 void WriteAt(uint8_t x, uint8_t y, const Text255 &text, uint8_t fg,
              uint8_t bg) {
-  if (text.Empty() || !Writable(x, y))
-    return;
+  if (text.Empty() || !Writable(x, y)) return;
   uint16_t attr = static_cast<uint16_t>((fg | (bg << 4)) & 0xFF);
   uint16_t cells[255];
   for (uint8_t i = 0; i < text.Length(); ++i)
-    cells[i] = static_cast<uint16_t>((attr << 8) |
-                                     static_cast<uint8_t>(text[i]));
+    cells[i] =
+        static_cast<uint16_t>((attr << 8) | static_cast<uint8_t>(text[i]));
   uint16_t offset = static_cast<uint16_t>(((y - 1) * 80 + (x - 1)) * 2);
   PutCells(cells, offset, text.Length());
 }
@@ -57,16 +56,14 @@ void DrawFrame(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
     return;
   int width = right - left;
   int height = bottom - top;
-  if (width < 2 || height < 2)
-    return;
+  if (width < 2 || height < 2) return;
   RepeatRight(left, top, 1, fg, bg, FrameTopLeft);
   RepeatRight(right, top, 1, fg, bg, FrameTopRight);
   RepeatRight(left, bottom, 1, fg, bg, FrameBottomLeft);
   RepeatRight(right, bottom, 1, fg, bg, FrameBottomRight);
   uint8_t side = static_cast<uint8_t>(height - 1);
   RepeatDown(left, static_cast<uint8_t>(top + 1), side, fg, bg, FrameVertical);
-  RepeatDown(right, static_cast<uint8_t>(top + 1), side, fg, bg,
-             FrameVertical);
+  RepeatDown(right, static_cast<uint8_t>(top + 1), side, fg, bg, FrameVertical);
   uint8_t across = static_cast<uint8_t>(width - 1);
   RepeatRight(static_cast<uint8_t>(left + 1), top, across, fg, bg,
               FrameHorizontal);
@@ -76,8 +73,7 @@ void DrawFrame(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
 
 void WriteCentered(uint8_t row, const Text255 &text, uint8_t fg, uint8_t bg) {
   int column = 40 - text.Length() / 2;
-  if (column < 0)
-    return;
+  if (column < 0) return;
   WriteAt(static_cast<uint8_t>(column), row, text, fg, bg);
 }
 
@@ -86,11 +82,9 @@ void MessageBox(uint8_t row, const Text255 &text, uint8_t fg, uint8_t bg) {
   int first = 40 - text.Length() / 2;
   int left = first - 1;
   int right = first + text.Length();
-  if (left < 0 || row == 0)
-    return;
+  if (left < 0 || row == 0) return;
   DrawFrame(static_cast<uint8_t>(left), static_cast<uint8_t>(row - 1),
-            static_cast<uint8_t>(right), static_cast<uint8_t>(row + 1), fg,
-            bg);
+            static_cast<uint8_t>(right), static_cast<uint8_t>(row + 1), fg, bg);
 }
 
 Text255 Spaces(uint8_t n) {

@@ -10,8 +10,7 @@
 
 // Writes the text from (x, y) on, if (x, y) is writable. Only the first
 // cell is tested; the rest runs on unclipped (into the next row).
-void WriteAt(uint8_t x, uint8_t y, const Text255 &text, uint8_t fg,
-             uint8_t bg);
+void WriteAt(uint8_t x, uint8_t y, const Text255 &text, uint8_t fg, uint8_t bg);
 // ch in count cells to the right / downwards, each cell tested on its own.
 void RepeatRight(uint8_t x, uint8_t y, uint8_t count, uint8_t fg, uint8_t bg,
                  char ch);

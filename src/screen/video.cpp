@@ -23,8 +23,7 @@ uint16_t VideoBytes() {
 
 uint16_t CellsThatFit(uint16_t offset, uint16_t count) {
   uint16_t size = VideoBytes();
-  if (offset >= size)
-    return 0;
+  if (offset >= size) return 0;
   uint16_t room = static_cast<uint16_t>((size - offset) / 2);
   return count < room ? count : room;
 }
@@ -41,7 +40,9 @@ void DetectVideo() {
   }
 }
 
-void HideCursor() { BiosSetCursorShape(0x20, 0x20); }
+void HideCursor() {
+  BiosSetCursorShape(0x20, 0x20);
+}
 
 void RestoreCursor() {
   if (VideoKind == 0)
@@ -52,8 +53,7 @@ void RestoreCursor() {
 
 void PutCells(const uint16_t *source, uint16_t destination, uint16_t count) {
   count = CellsThatFit(destination, count);
-  if (count == 0)
-    return;
+  if (count == 0) return;
   if (VideoKind != 1) {
     VideoBlockWrite(VideoSeg, destination, source, count);
     return;
@@ -72,8 +72,7 @@ void PutCells(const uint16_t *source, uint16_t destination, uint16_t count) {
 
 void GetCells(uint16_t source, uint16_t *destination, uint16_t count) {
   count = CellsThatFit(source, count);
-  if (count == 0)
-    return;
+  if (count == 0) return;
   if (VideoKind != 1) {
     VideoBlockRead(VideoSeg, source, destination, count);
     return;
@@ -90,6 +89,10 @@ void GetCells(uint16_t source, uint16_t *destination, uint16_t count) {
   }
 }
 
-void SaveScreen(uint16_t *buffer) { GetCells(0, buffer, SavedCells); }
+void SaveScreen(uint16_t *buffer) {
+  GetCells(0, buffer, SavedCells);
+}
 
-void RestoreScreen(const uint16_t *buffer) { PutCells(buffer, 0, SavedCells); }
+void RestoreScreen(const uint16_t *buffer) {
+  PutCells(buffer, 0, SavedCells);
+}

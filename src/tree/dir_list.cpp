@@ -40,8 +40,7 @@ void LinkBehindInsertPoint(NodeRef node) {
 
 Text255 AddBackslash(const Text255 &text) {
   Text255 result = text;
-  if (result.Last() != '\\')
-    result.Append('\\');
+  if (result.Last() != '\\') result.Append('\\');
   return result;
 }
 
@@ -49,8 +48,7 @@ void ScanDir(const Text255 &path) {
   // A directory that cannot be entered (gone, unreadable, or named by a
   // cut ParentPath) keeps no children; searching here would list the
   // directory that is still current instead.
-  if (ChangeDir(path) != 0)
-    return;
+  if (ChangeDir(path) != 0) return;
   Text255 scanPath = AddBackslash(GetCurrentDir(0));
   BoundedString<58> parentPath;
   parentPath.Assign(scanPath);
@@ -65,16 +63,14 @@ void ScanDir(const Text255 &path) {
         return;
       }
       uint8_t level = Level(InsertPoint);
-      if (!(ParentPath(InsertPoint) == scanPath))
-        ++level;
+      if (!(ParentPath(InsertPoint) == scanPath)) ++level;
       SetLevel(node, level);
       SetName(node, name);
       SetParentPath(node, parentPath);
       LinkBehindInsertPoint(node);
       uint16_t length =
           static_cast<uint16_t>(parentPath.Length() + name.Length());
-      if (length > MaxPathLen)
-        MaxPathLen = length;
+      if (length > MaxPathLen) MaxPathLen = length;
     }
     DirFindNext(DirSearch);
   }
@@ -97,8 +93,7 @@ void ScanAll() {
   NodeRef node = Next(TreeHead);
   while (node != NoNode && !OutOfNodes) {
     InsertPoint = node;
-    if (!ParentPathMayBeCut(node))
-      ScanDir(FullPath(node));
+    if (!ParentPathMayBeCut(node)) ScanDir(FullPath(node));
     node = Next(node);
   }
 }
@@ -122,10 +117,9 @@ void ReadTree() {
   SetName(TreeHead, root);
 
   ScanDir(TextOf("\\"));
-  MessageBox(12, TextOf(" Reading Directory Structure...Please Wait "),
-             TextFg, TextBg);
+  MessageBox(12, TextOf(" Reading Directory Structure...Please Wait "), TextFg,
+             TextBg);
   ScanAll();
   ChangeDir(StartDir);
-  if (!OutOfNodes)
-    BuildLines();
+  if (!OutOfNodes) BuildLines();
 }

@@ -16,8 +16,7 @@ template <typename T> void WriteField(NodeRef n, size_t offset, const T &v) {
 template <uint8_t N> BoundedString<N> ReadText(NodeRef n, size_t offset) {
   BoundedString<N> text;
   NodeRead(n, static_cast<uint16_t>(offset), &text.Len, 1);
-  if (text.Len > N)
-    text.Len = N;
+  if (text.Len > N) text.Len = N;
   NodeRead(n, static_cast<uint16_t>(offset + 1), text.Text, text.Len);
   return text;
 }
@@ -32,32 +31,43 @@ void WriteText(NodeRef n, size_t offset, const BoundedString<N> &text) {
 
 NodeRef NewDirNode() {
   NodeRef n = NodeAlloc(sizeof(DirNode));
-  if (n == NoNode)
-    return NoNode;
+  if (n == NoNode) return NoNode;
   DirNode empty{};
   NodeWrite(n, 0, &empty, sizeof empty);
   return n;
 }
 
-NodeRef Prev(NodeRef n) { return ReadField<NodeRef>(n, offsetof(DirNode, Prev)); }
-NodeRef Next(NodeRef n) { return ReadField<NodeRef>(n, offsetof(DirNode, Next)); }
+NodeRef Prev(NodeRef n) {
+  return ReadField<NodeRef>(n, offsetof(DirNode, Prev));
+}
+NodeRef Next(NodeRef n) {
+  return ReadField<NodeRef>(n, offsetof(DirNode, Next));
+}
 uint8_t LineNo(NodeRef n) {
   return ReadField<uint8_t>(n, offsetof(DirNode, LineNo));
 }
 uint8_t Level(NodeRef n) {
   return ReadField<uint8_t>(n, offsetof(DirNode, Level));
 }
-Text255 Line(NodeRef n) { return ReadText<255>(n, offsetof(DirNode, Line)); }
+Text255 Line(NodeRef n) {
+  return ReadText<255>(n, offsetof(DirNode, Line));
+}
 BoundedString<58> ParentPath(NodeRef n) {
   return ReadText<58>(n, offsetof(DirNode, ParentPath));
 }
 BoundedString<12> Name(NodeRef n) {
   return ReadText<12>(n, offsetof(DirNode, Name));
 }
-Text255 FullPath(NodeRef n) { return Concat(ParentPath(n), Name(n)); }
+Text255 FullPath(NodeRef n) {
+  return Concat(ParentPath(n), Name(n));
+}
 
-void SetPrev(NodeRef n, NodeRef v) { WriteField(n, offsetof(DirNode, Prev), v); }
-void SetNext(NodeRef n, NodeRef v) { WriteField(n, offsetof(DirNode, Next), v); }
+void SetPrev(NodeRef n, NodeRef v) {
+  WriteField(n, offsetof(DirNode, Prev), v);
+}
+void SetNext(NodeRef n, NodeRef v) {
+  WriteField(n, offsetof(DirNode, Next), v);
+}
 void SetLineNo(NodeRef n, uint8_t v) {
   WriteField(n, offsetof(DirNode, LineNo), v);
 }

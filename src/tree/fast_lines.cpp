@@ -32,8 +32,7 @@ void Prepend(NodeRef node) {
   // A run at a level deeper than m ends at this node.
   for (uint16_t k = static_cast<uint16_t>(m) + 1; k <= TopOfRun; ++k)
     LastInRun[k] = NoNode;
-  if (LastInRun[m] == NoNode)
-    LastInRun[m] = node;
+  if (LastInRun[m] == NoNode) LastInRun[m] = node;
   TopOfRun = m;
 }
 
@@ -44,8 +43,7 @@ bool LastChild(NodeRef node, const BoundedString<58> &parentPath) {
 
 bool AncestorLast(const Text255 &path, uint8_t level) {
   NodeRef q = LastInRun[level];
-  if (q == NoNode)
-    return true;
+  if (q == NoNode) return true;
   Text255 own = path;
   own.Append('\\');
   return AddBackslash(FullPath(q)) == own;
@@ -76,8 +74,7 @@ Text255 LineOf(NodeRef node) {
 void BuildLinesFast() {
   MaxLineLen = 0;
   NodeCount = 0;
-  if (TreeHead == NoNode)
-    return;
+  if (TreeHead == NoNode) return;
   // Forward: count the nodes and find the last (the list's own end).
   uint32_t count = 0;
   NodeRef last = NoNode;
@@ -97,8 +94,7 @@ void BuildLinesFast() {
     SetLineNo(n, static_cast<uint8_t>(position + 2));
     Text255 line = Name(n) == headName ? headLine : LineOf(n);
     SetLine(n, line);
-    if (line.Length() > MaxLineLen)
-      MaxLineLen = line.Length();
+    if (line.Length() > MaxLineLen) MaxLineLen = line.Length();
     Prepend(n);
   }
 }

@@ -15,8 +15,7 @@ Text255 CutAtLast(const Text255 &text, char ch, uint8_t count) {
   Text255 result;
   uint8_t length = text.Length();
   for (int i = length - 1; i >= 1; --i) {
-    if (text[static_cast<uint8_t>(i - 1)] != ch)
-      continue;
+    if (text[static_cast<uint8_t>(i - 1)] != ch) continue;
     // Keep the i - 1 characters in front, and what lies past the cut.
     result.Append(text.Text, static_cast<uint16_t>(i - 1));
     int rest = i - 1 + count;
@@ -32,8 +31,7 @@ bool IsLastChild(NodeRef node) {
   NodeRef p = Next(node);
   while (p != NoNode && Level(p) != level)
     p = Next(p);
-  if (p == NoNode)
-    return true;
+  if (p == NoNode) return true;
   return !(ParentPath(p) == ParentPath(node));
 }
 
@@ -42,8 +40,7 @@ bool AncestorIsLast(const Text255 &path, uint8_t level, NodeRef node) {
   own.Append('\\');
   Text255 last = own;
   for (NodeRef p = Next(node); p != NoNode && Level(p) >= level; p = Next(p))
-    if (Level(p) == level)
-      last = FullPath(p);
+    if (Level(p) == level) last = FullPath(p);
   last = AddBackslash(last);
   return last == own;
 }
@@ -65,7 +62,9 @@ Text255 BuildLine(NodeRef node) {
   return line;
 }
 
-void BuildLines() { BuildLinesFast(); }
+void BuildLines() {
+  BuildLinesFast();
+}
 
 void BuildLinesByWalks() {
   MaxLineLen = 0;
@@ -76,12 +75,10 @@ void BuildLinesByWalks() {
   headLine.Assign(ParentPath(TreeHead));
   for (NodeRef n = TreeHead; n != NoNode; n = Next(n)) {
     ++counter;
-    if (NodeCount < 0xFFFF)
-      ++NodeCount;
+    if (NodeCount < 0xFFFF) ++NodeCount;
     SetLineNo(n, counter);
     Text255 line = Name(n) == headName ? headLine : BuildLine(n);
     SetLine(n, line);
-    if (line.Length() > MaxLineLen)
-      MaxLineLen = line.Length();
+    if (line.Length() > MaxLineLen) MaxLineLen = line.Length();
   }
 }

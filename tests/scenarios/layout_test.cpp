@@ -18,8 +18,8 @@ struct Screens {
 };
 
 Screens RunOn(const std::string &fixture, const std::vector<uint16_t> &keys,
-            std::vector<std::string> words = {},
-            emu::Adapter kind = emu::Adapter::Vga) {
+              std::vector<std::string> words = {},
+              emu::Adapter kind = emu::Adapter::Vga) {
   runner::ScenarioOptions options;
   options.FixturePath = Fixtures + fixture;
   options.Keys = keys;
@@ -84,7 +84,8 @@ TEST(Layout, The41NodeViewOn25Rows) {
   EXPECT_EQ(Text(first, 66, 23, 11), "F10=Drives ");
   ExpectFrame(first, 2, 22, 77, 24);
   ExpectFrame(first, 4, 1, 75, 3);
-  EXPECT_EQ(Text(first, 5, 2, 70), std::string(25, ' ') + "Selected path is C:\\" +
+  EXPECT_EQ(Text(first, 5, 2, 70), std::string(25, ' ') +
+                                       "Selected path is C:\\" +
                                        std::string(25, ' '));
   // Rows 7 to 17: the head on row 7 with its line from column 30.
   EXPECT_EQ(Text(first, 30, 7, 3), "C:\\");
@@ -135,10 +136,11 @@ TEST(Layout, TheNoticesAreCentredInAFrame) {
   EXPECT_EQ(nosub.Final.Waiting, std::vector<uint16_t>{'x'});
 
   Screens toolong = RunOn("toolong.fix", {Esc});
-  EXPECT_EQ(Text(toolong.All[0], 3, 12, 75),
-            std::string(7, ' ') +
-                "The directory tree on D: is too long - Sorry. Press any Key. " +
-                std::string(7, ' '));
+  EXPECT_EQ(
+      Text(toolong.All[0], 3, 12, 75),
+      std::string(7, ' ') +
+          "The directory tree on D: is too long - Sorry. Press any Key. " +
+          std::string(7, ' '));
   EXPECT_EQ(toolong.Final.Waiting, std::vector<uint16_t>{Esc});
 }
 
@@ -146,7 +148,8 @@ TEST(Layout, TheDrivePromptAndItsRefusal) {
   Screens run = RunOn("drives.fix", {F10, 'q', Esc, Esc, Esc});
   const emu::ScreenFile &prompt = run.All[1];
   ExpectFrame(prompt, 20, 11, 60, 13);
-  EXPECT_EQ(Text(prompt, 21, 12, 39), " Type a letter from A - D or press Esc ");
+  EXPECT_EQ(Text(prompt, 21, 12, 39),
+            " Type a letter from A - D or press Esc ");
   EXPECT_EQ(At(prompt, 21, 12), 0x1E);
   const emu::ScreenFile &refusal = run.All[2];
   EXPECT_EQ(Text(refusal, 1, 24, 79), std::string(18, ' ') +

@@ -35,8 +35,7 @@ std::vector<std::string> SplitArgs(const std::string &line) {
       quoted = !quoted;
       any = true;
     } else if (c == ' ' && !quoted) {
-      if (any)
-        args.push_back(current);
+      if (any) args.push_back(current);
       current.clear();
       any = false;
     } else {
@@ -44,8 +43,7 @@ std::vector<std::string> SplitArgs(const std::string &line) {
       any = true;
     }
   }
-  if (any)
-    args.push_back(current);
+  if (any) args.push_back(current);
   return args;
 }
 
@@ -54,8 +52,7 @@ std::vector<Scenario> LoadScenarios() {
   std::ifstream in(Here / "scenarios.txt");
   std::string line;
   while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#')
-      continue;
+    if (line.empty() || line[0] == '#') continue;
     auto colon = line.find(':');
     Scenario s{line.substr(0, colon), SplitArgs(line.substr(colon + 1))};
     for (std::size_t i = 0; i + 1 < s.Args.size(); ++i)
@@ -110,8 +107,7 @@ TEST_P(GoldenScenario, ShowsItsScreensAndLeavesItsState) {
   ASSERT_GT(expectedScreens + fs::exists(golden / "final.txt"), 0u)
       << "no golden files in " << golden;
   EXPECT_EQ(result.Screens.size(), expectedScreens);
-  for (std::size_t i = 0; i < result.Screens.size() && i < expectedScreens;
-       ++i)
+  for (std::size_t i = 0; i < result.Screens.size() && i < expectedScreens; ++i)
     EXPECT_EQ(emu::FormatScreen(result.Screens[i]),
               ReadFile(golden / ScreenName(i)))
         << s.Name << "/" << ScreenName(i);

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Str(const Text255 &t) { return std::string(t.Text, t.Length()); }
+std::string Str(const Text255 &t) {
+  return std::string(t.Text, t.Length());
+}
 
 TEST(Console, AStartInAGraphicsModeIsSwitchedToMode3) {
   auto pc = test::MakePc("drive C:\n", emu::Adapter::Vga, 4);
@@ -41,8 +43,8 @@ TEST(Console, ModesWithTheSmallFontCountTheirRows) {
                {emu::Adapter::Vga, 0x003, 0x003, 24},
                {emu::Adapter::Mda, 0x007, 0x007, 24}};
   for (const Case &c : cases) {
-    auto pc = test::MakePc("drive C:\n", c.kind,
-                           c.kind == emu::Adapter::Mda ? 7 : 3);
+    auto pc =
+        test::MakePc("drive C:\n", c.kind, c.kind == emu::Adapter::Mda ? 7 : 3);
     InitConsole();
     SetTextMode(c.mode);
     EXPECT_EQ(ConsoleMode, c.consoleMode) << c.mode;
@@ -55,7 +57,7 @@ TEST(Console, SetWindowIgnoresCornersOffTheScreenAndMovesTheCursorIn) {
   InitConsole();
   struct Case {
     uint8_t l, t, r, b;
-  } ignored[] = {{10, 5, 9, 20}, {10, 5, 60, 4}, {0, 5, 60, 20},
+  } ignored[] = {{10, 5, 9, 20},  {10, 5, 60, 4},  {0, 5, 60, 20},
                  {10, 0, 60, 20}, {10, 5, 81, 20}, {10, 5, 60, 26}};
   for (const Case &c : ignored) {
     SetWindow(c.l, c.t, c.r, c.b);
@@ -94,9 +96,9 @@ TEST(Console, ClearWindowBlanksOnlyTheWindowInTheConsoleAttribute) {
 TEST(Console, AnExtendedKeyGivesZeroThenItsScanCode) {
   auto pc = test::MakePc("drive C:\n");
   InitConsole();
-  pc->PushKey(0x4800);  // Up
-  pc->PushKey(0x48E0);  // grey Up of an enhanced keyboard
-  pc->PushKey(0x00E0);  // character E0h typed with Alt and the keypad
+  pc->PushKey(0x4800); // Up
+  pc->PushKey(0x48E0); // grey Up of an enhanced keyboard
+  pc->PushKey(0x00E0); // character E0h typed with Alt and the keypad
   pc->PushKey(0x1C0D);
   EXPECT_EQ(ReadKey(), 0);
   EXPECT_TRUE(KeyWaiting());

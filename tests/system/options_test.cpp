@@ -47,8 +47,8 @@ TEST(ChooseColours, FollowsTheLowByteOfTheStartMode) {
     uint16_t mode;
     uint8_t fg, bg, startFg, highlight;
   } cases[] = {
-      {3, 14, 1, 15, 7},     {1, 14, 1, 15, 7},   {0x103, 14, 1, 15, 7},
-      {7, 7, 0, 0x87, 7},    {2, 7, 0, 0x87, 7},  {0, 7, 0, 0x87, 7},
+      {3, 14, 1, 15, 7},      {1, 14, 1, 15, 7},  {0x103, 14, 1, 15, 7},
+      {7, 7, 0, 0x87, 7},     {2, 7, 0, 0x87, 7}, {0, 7, 0, 0x87, 7},
       {0x102, 7, 0, 0x87, 7},
   };
   for (const Case &c : cases) {

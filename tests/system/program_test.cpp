@@ -34,8 +34,8 @@ void PaintCallerScreen(emu::Pc &pc) {
                                "C:\\WORK>"};
   for (int y = 0; y < pc.Rows(); ++y)
     for (int x = 0; x < 80; ++x) {
-      char c = y < 5 && x < static_cast<int>(lines[y].size()) ? lines[y][x]
-                                                               : ' ';
+      char c =
+          y < 5 && x < static_cast<int>(lines[y].size()) ? lines[y][x] : ' ';
       pc.SetCell(x, y, static_cast<uint16_t>(0x0700 | static_cast<uint8_t>(c)));
     }
   pc.SetCell(79, 24, 0x4F21); // a cell no default screen has
@@ -61,27 +61,70 @@ TEST(Program, LeavesTheCallerWhereTheKeysSay) {
   } cases[] = {
       {"Esc", {KeyEsc}, 0, 'C', "C:\\WORK", "D:\\GAMES", {}},
       {"Enter on the head", {KeyEnter}, 0, 'C', "C:\\", "D:\\GAMES", {}},
-      {"Enter two down", {KeyDown, KeyDown, KeyEnter}, 0, 'C', "C:\\TOOLS",
-       "D:\\GAMES", {}},
-      {"Enter two levels down", {KeyDown, KeyDown, KeyDown, KeyEnter}, 0, 'C',
-       "C:\\TOOLS\\BIN", "D:\\GAMES", {}},
+      {"Enter two down",
+       {KeyDown, KeyDown, KeyEnter},
+       0,
+       'C',
+       "C:\\TOOLS",
+       "D:\\GAMES",
+       {}},
+      {"Enter two levels down",
+       {KeyDown, KeyDown, KeyDown, KeyEnter},
+       0,
+       'C',
+       "C:\\TOOLS\\BIN",
+       "D:\\GAMES",
+       {}},
       {"Up on the head, Down on the tail, other keys",
        {KeyUp, KeyLeft, KeyRight, KeyPgUp, KeyPgDn, KeyEnd, KeyF1, KeyTab,
-        KeyChar('x'), KeyChar('7'), KeyDown, KeyDown, KeyDown, KeyDown,
-        KeyDown, KeyDown, KeyEnter},
-       0, 'C', "C:\\WORK", "D:\\GAMES", {}},
-      {"F10 then Esc twice", {KeyF10, KeyEsc, KeyEsc}, 0, 'C', "C:\\WORK",
-       "D:\\GAMES", {}},
-      {"Enter after a drive change", {KeyF10, KeyChar('d'), KeyEnter}, 0, 'D',
-       "C:\\WORK", "D:\\", {}},
-      {"Esc after a drive change", {KeyF10, KeyChar('d'), KeyDown, KeyEsc}, 0,
-       'C', "C:\\WORK", "D:\\GAMES", {}},
-      {"a drive without subdirectories", {KeyF10, KeyChar('f'), KeyChar('q')},
-       0, 'C', "C:\\WORK", "D:\\GAMES", {KeyChar('q')}},
+        KeyChar('x'), KeyChar('7'), KeyDown, KeyDown, KeyDown, KeyDown, KeyDown,
+        KeyDown, KeyEnter},
+       0,
+       'C',
+       "C:\\WORK",
+       "D:\\GAMES",
+       {}},
+      {"F10 then Esc twice",
+       {KeyF10, KeyEsc, KeyEsc},
+       0,
+       'C',
+       "C:\\WORK",
+       "D:\\GAMES",
+       {}},
+      {"Enter after a drive change",
+       {KeyF10, KeyChar('d'), KeyEnter},
+       0,
+       'D',
+       "C:\\WORK",
+       "D:\\",
+       {}},
+      {"Esc after a drive change",
+       {KeyF10, KeyChar('d'), KeyDown, KeyEsc},
+       0,
+       'C',
+       "C:\\WORK",
+       "D:\\GAMES",
+       {}},
+      {"a drive without subdirectories",
+       {KeyF10, KeyChar('f'), KeyChar('q')},
+       0,
+       'C',
+       "C:\\WORK",
+       "D:\\GAMES",
+       {KeyChar('q')}},
       {"the Up key's scan code picks H",
-       {KeyF10, KeyChar('e'), KeyUp, KeyDown, KeyEnter}, 0, 'H', "C:\\WORK",
-       "D:\\GAMES", {}},
-      {"the break key", {KeyDown, KeyBreak}, 255, 'C', "C:\\WORK", "D:\\GAMES",
+       {KeyF10, KeyChar('e'), KeyUp, KeyDown, KeyEnter},
+       0,
+       'H',
+       "C:\\WORK",
+       "D:\\GAMES",
+       {}},
+      {"the break key",
+       {KeyDown, KeyBreak},
+       255,
+       'C',
+       "C:\\WORK",
+       "D:\\GAMES",
        {}},
   };
   for (const Case &c : cases) {
@@ -138,8 +181,8 @@ TEST(Program, AKeyWaitingBeforeTheNoticeEndsItAndStaysForTheShell) {
 
 TEST(Program, ABrowsedTreeMayHoldAPathOf54ButNot55) {
   std::string fixture, path = "C:";
-  for (const char *part : {"ABCDEFGH", "ABCDEFGH", "ABCDEFGH", "ABCDEFGH",
-                           "ABCDEFGH"}) {
+  for (const char *part :
+       {"ABCDEFGH", "ABCDEFGH", "ABCDEFGH", "ABCDEFGH", "ABCDEFGH"}) {
     path += std::string("\\") + part;
     fixture += "dir " + path + "\n";
   }
@@ -214,8 +257,7 @@ TEST(Program, ATargetThatCannotBeEnteredAtExitLeavesTheCallerWhereItStarted) {
   std::vector<uint16_t> keys = {KeyF10, KeyChar('d'), KeyDown, KeyEnter};
   std::size_t next = 0;
   pc->SetIdleHook([&](emu::Pc &m) {
-    if (next == keys.size())
-      throw emu::ProgramStopped{};
+    if (next == keys.size()) throw emu::ProgramStopped{};
     if (keys[next] == KeyEnter) // the disk goes away before Enter
       static_cast<emu::MemoryDrive *>(m.DriveAt('D'))->SetReady(false);
     m.PushKey(keys[next++]);

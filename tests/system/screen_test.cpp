@@ -113,13 +113,13 @@ TEST_F(ScreenTest, FramesAreDrawnWholeOrNotAtAll) {
 
   struct Case {
     int left, top, right, bottom;
-  } nothing[] = {{1, 1, 2, 3}, {5, 1, 3, 3}, {1, 1, 80, 10}, {0, 1, 5, 5},
-                 {1, 1, 5, 25}};
+  } nothing[] = {
+      {1, 1, 2, 3}, {5, 1, 3, 3}, {1, 1, 80, 10}, {0, 1, 5, 5}, {1, 1, 5, 25}};
   for (const Case &c : nothing) {
     SetUp();
     DrawFrame(c.left, c.top, c.right, c.bottom, 7, 0);
-    EXPECT_EQ(WrittenCells(), 0) << c.left << "," << c.top << "-" << c.right
-                                 << "," << c.bottom;
+    EXPECT_EQ(WrittenCells(), 0)
+        << c.left << "," << c.top << "-" << c.right << "," << c.bottom;
   }
 }
 

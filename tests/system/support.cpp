@@ -46,8 +46,8 @@ std::vector<NodeInfo> ListNodes() {
   NodeRef previous = NoNode;
   for (NodeRef n = TreeHead; n != NoNode; n = Next(n)) {
     EXPECT_EQ(Prev(n), previous) << "back link of node " << nodes.size();
-    nodes.push_back({Level(n), LineNo(n), Str(ParentPath(n)), Str(Name(n)),
-                     Str(Line(n))});
+    nodes.push_back(
+        {Level(n), LineNo(n), Str(ParentPath(n)), Str(Name(n)), Str(Line(n))});
     previous = n;
   }
   EXPECT_EQ(previous, TreeTail);
@@ -61,8 +61,7 @@ RunResult RunProgramWith(emu::Pc &pc, const std::vector<uint16_t> &keys,
   pc.SetCommandTail(commandTail);
   pc.SetIdleHook([&](emu::Pc &machine) {
     ++result.Waits;
-    if (next == keys.size())
-      throw emu::ProgramStopped{};
+    if (next == keys.size()) throw emu::ProgramStopped{};
     machine.PushKey(keys[next++]);
   });
   pc.Install();

@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string Str(const Text255 &t) { return std::string(t.Text, t.Length()); }
+std::string Str(const Text255 &t) {
+  return std::string(t.Text, t.Length());
+}
 
 TEST(BoundedString, KeepsTheFirstCharactersUpToItsCapacity) {
   BoundedString<5> t;
@@ -70,13 +72,14 @@ TEST(CenterPad, PutsTheOddBlankOnTheRight) {
     int length;
     int left, right;
   } cases[] = {
-      {75, 62, 6, 7}, {75, 61, 7, 7}, {70, 70, 0, 0}, {70, 20, 25, 25},
+      {75, 62, 6, 7},   {75, 61, 7, 7},   {70, 70, 0, 0}, {70, 20, 25, 25},
       {70, 23, 23, 24}, {79, 42, 18, 19}, {5, 0, 2, 3},
   };
   for (const Case &c : cases) {
     std::string text(c.length, 'x');
     std::string padded = Str(CenterPad(c.width, TextOf(text.c_str())));
-    EXPECT_EQ(padded, std::string(c.left, ' ') + text + std::string(c.right, ' '))
+    EXPECT_EQ(padded,
+              std::string(c.left, ' ') + text + std::string(c.right, ' '))
         << int(c.width) << "/" << c.length;
   }
 }

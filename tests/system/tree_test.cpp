@@ -30,7 +30,9 @@ const char WorkedTree[] = "dir C:\\DOC\n"
                           "dir C:\\TOOLS\\SRC\\OLD\n"
                           "file C:\\TOOLS\\README.TXT\n";
 
-std::string Str(const Text255 &t) { return std::string(t.Text, t.Length()); }
+std::string Str(const Text255 &t) {
+  return std::string(t.Text, t.Length());
+}
 
 TEST(ReadTree, ListsTheWorkedExampleInPreOrderWithItsLines) {
   auto pc = MakePc(WorkedTree);
@@ -163,8 +165,7 @@ TEST(ReadTree, ADirectoryUnderACutParentPathGetsNoChildrenAndTheScanGoesOn) {
 class LockedDrive : public emu::MemoryDrive {
 public:
   uint16_t CanEnter(const emu::DosPath &dir) override {
-    if (!dir.empty() && dir.back() == "LOCKED")
-      return DosErrPathNotFound;
+    if (!dir.empty() && dir.back() == "LOCKED") return DosErrPathNotFound;
     return MemoryDrive::CanEnter(dir);
   }
 };
@@ -197,7 +198,8 @@ TEST(ReadTree, ADirectoryThatCannotBeEnteredIsListedWithoutChildren) {
 TEST(ReadTree, ACutParentPathThatNamesAnAncestorIsNotScannedAgain) {
   // Q is 57 characters long, so Q\A\A is stored as Q\ (cut to 58) and A:
   // the path of Q\A itself.
-  std::string q = "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFF.GHI";
+  std::string q =
+      "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFF.GHI";
   std::string fixture;
   std::string p = "C:";
   for (const char *part : {"AAAAAAAA", "BBBBBBBB", "CCCCCCCC", "DDDDDDDD",
@@ -210,7 +212,7 @@ TEST(ReadTree, ACutParentPathThatNamesAnAncestorIsNotScannedAgain) {
   ReadTree();
   EXPECT_FALSE(OutOfNodes);
   EXPECT_EQ(ListNodes().size(), 8u); // head, six, and Q\A, whose children
-  EXPECT_GT(MaxPathLen, PathLimit); // are not read: the notice follows
+  EXPECT_GT(MaxPathLen, PathLimit);  // are not read: the notice follows
 }
 
 TEST(ReadTree, APathOf57GivesAnUncutParentPathOf58) {

@@ -22,16 +22,13 @@ std::string ReadFile(const char *path) {
 // the same device.
 std::string MountPointOf(const std::string &path) {
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0)
-    return path;
+  if (stat(path.c_str(), &st) != 0) return path;
   std::string at = path;
   while (at != "/") {
     std::string up = at.substr(0, at.rfind('/'));
-    if (up.empty())
-      up.push_back('/');
+    if (up.empty()) up.push_back('/');
     struct stat parent {};
-    if (stat(up.c_str(), &parent) != 0 || parent.st_dev != st.st_dev)
-      break;
+    if (stat(up.c_str(), &parent) != 0 || parent.st_dev != st.st_dev) break;
     at = up;
   }
   return at;
@@ -41,10 +38,8 @@ emu::DosPath Components(const std::string &dosText) {
   emu::DosPath path; // "X:\A\B" -> {A, B}
   for (std::size_t at = 3; at < dosText.size();) {
     std::size_t end = dosText.find('\\', at);
-    if (end == std::string::npos)
-      end = dosText.size();
-    if (end > at)
-      path.push_back(dosText.substr(at, end - at));
+    if (end == std::string::npos) end = dosText.size();
+    if (end > at) path.push_back(dosText.substr(at, end - at));
     at = end + 1;
   }
   return path;
@@ -52,30 +47,31 @@ emu::DosPath Components(const std::string &dosText) {
 
 } // namespace
 
-bool SetUpDrives(emu::Pc &pc, const std::vector<emu::DriveSpec> &specs,
+bool SetUpDrives(emu::Pc &pc, const std::vector<emu::DriveFolder> &chosen,
                  const std::string &workDir, std::string &error) {
-  bool given = !specs.empty();
-  std::vector<emu::DriveSpec> table = specs;
+  bool given = !chosen.empty();
+  std::vector<emu::DriveFolder> table = chosen;
   if (!given) {
     const char *home = std::getenv("HOME");
-    table = emu::DefaultDriveTable(home ? home : "",
-                                   emu::ParseMountInfo(ReadFile("/proc/self/mountinfo")));
+    table = emu::DefaultDriveTable(
+        home ? home : "",
+        emu::ParseMountInfo(ReadFile("/proc/self/mountinfo")));
   }
   std::vector<std::string> folders;
   std::vector<char> letters;
-  for (const emu::DriveSpec &spec : table) {
+  for (const emu::DriveFolder &entry : table) {
     std::string why;
-    auto drive = emu::HostDrive::Open(spec.Folder, why);
+    auto drive = emu::HostDrive::Open(entry.Folder, why);
     if (!drive) {
       if (given) {
-        error = std::string("--drive ") + spec.Letter + ": " + why;
+        error = std::string("--drive ") + entry.Letter + ": " + why;
         return false;
       }
       continue; // a default folder that is gone (no home, say)
     }
     folders.push_back(drive->Folder());
-    letters.push_back(spec.Letter);
-    pc.AddDrive(spec.Letter, std::move(drive));
+    letters.push_back(entry.Letter);
+    pc.AddDrive(entry.Letter, std::move(drive));
   }
   if (letters.empty()) {
     error = "no drive to show";
@@ -119,8 +115,7 @@ bool SetUpDrives(emu::Pc &pc, const std::vector<emu::DriveSpec> &specs,
 std::string CurrentHostFolder(emu::Pc &pc) {
   char letter = pc.CurrentDrive();
   emu::Drive *drive = pc.DriveAt(letter);
-  if (!drive)
-    return {};
+  if (!drive) return {};
   return drive->HostPath(Components(pc.CurrentDir(letter)));
 }
 

@@ -11,10 +11,10 @@
 
 namespace host {
 
-// Adds a host drive for each entry (the default table when specs is
+// Adds a host drive for each entry (the default table when chosen is
 // empty) and makes current the drive and directory holding workDir.
 // False with a message in error when a given folder cannot be used.
-bool SetUpDrives(emu::Pc &pc, const std::vector<emu::DriveSpec> &specs,
+bool SetUpDrives(emu::Pc &pc, const std::vector<emu::DriveFolder> &chosen,
                  const std::string &workDir, std::string &error);
 
 // The host folder of the current directory of the current drive.

@@ -104,15 +104,15 @@ bool ParseOptions(const std::vector<std::string> &args, Options &out,
     } else if (name == "--drive") {
       if (!takeValue())
         return false;
-      emu::DriveSpec spec{};
-      if (!emu::ParseDriveOption(value, spec, error))
+      emu::DriveFolder entry{};
+      if (!emu::ParseDriveOption(value, entry, error))
         return false;
-      for (const emu::DriveSpec &d : out.Drives)
-        if (d.Letter == spec.Letter) {
-          error = std::string("--drive: ") + spec.Letter + ": given twice";
+      for (const emu::DriveFolder &d : out.Drives)
+        if (d.Letter == entry.Letter) {
+          error = std::string("--drive: ") + entry.Letter + ": given twice";
           return false;
         }
-      out.Drives.push_back(spec);
+      out.Drives.push_back(entry);
     } else if (name == "--adapter") {
       if (!takeValue())
         return false;

@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Spec {
+struct NodeShape {
   uint8_t Level;
   std::string ParentPath, Name;
 };
@@ -25,9 +25,9 @@ template <uint8_t N> BoundedString<N> Text(const std::string &s) {
 }
 
 // Links the nodes as the scan leaves them.
-void MakeList(const std::vector<Spec> &specs) {
+void MakeList(const std::vector<NodeShape> &shapes) {
   NodeRef prev = NoNode;
-  for (const Spec &s : specs) {
+  for (const NodeShape &s : shapes) {
     NodeRef n = NewDirNode();
     ASSERT_NE(n, NoNode);
     SetLevel(n, s.Level);
@@ -75,55 +75,55 @@ std::string RandomName(std::mt19937 &rng, const std::vector<std::string> &pool) 
 // A tree as the scan reads it: pre-order, Level by depth, ParentPath the
 // parent's full path with a backslash, cut to 58 characters.
 void AddTree(std::mt19937 &rng, const std::vector<std::string> &pool,
-             std::vector<Spec> &out, const std::string &path, int level,
+             std::vector<NodeShape> &out, const std::string &path, int level,
              int &budget, int maxDepth, int width) {
   int children = level > maxDepth ? 0 : static_cast<int>(rng() % width);
   std::string parent = path.back() == '\\' ? path : path + "\\";
   for (int i = 0; i < children && budget > 0; ++i, --budget) {
     std::string name = RandomName(rng, pool);
-    out.push_back(Spec{static_cast<uint8_t>(level + 1), parent.substr(0, 58),
+    out.push_back(NodeShape{static_cast<uint8_t>(level + 1), parent.substr(0, 58),
                        name});
     AddTree(rng, pool, out, parent + name, level + 1, budget, maxDepth, width);
   }
 }
 
-std::vector<Spec> ScanLikeList(std::mt19937 &rng) {
+std::vector<NodeShape> ScanLikeList(std::mt19937 &rng) {
   static const std::vector<std::string> pool = {
       "LONGNAME.EXT", "SOURCES", "A", "DEEPER.DIR", "B", "PROJECTS.OLD"};
-  std::vector<Spec> specs{{1, "C:", "\\"}};
+  std::vector<NodeShape> shapes{{1, "C:", "\\"}};
   int budget = 1 + static_cast<int>(rng() % 400);
   int maxDepth = 2 + static_cast<int>(rng() % 14);
   int width = 2 + static_cast<int>(rng() % 6);
-  AddTree(rng, pool, specs, "C:\\", 1, budget, maxDepth, width);
-  return specs;
+  AddTree(rng, pool, shapes, "C:\\", 1, budget, maxDepth, width);
+  return shapes;
 }
 
 // Any list at all: levels, paths and names with no relation between them.
-std::vector<Spec> ArbitraryList(std::mt19937 &rng) {
+std::vector<NodeShape> ArbitraryList(std::mt19937 &rng) {
   const std::string chars = "\\\\\\AB:.";
-  std::vector<Spec> specs{{1, "C:", "\\"}};
+  std::vector<NodeShape> shapes{{1, "C:", "\\"}};
   for (int n = static_cast<int>(rng() % 300); n > 0; --n) {
-    Spec s;
+    NodeShape s;
     s.Level = rng() % 8 == 0 ? static_cast<uint8_t>(rng()) : 1 + rng() % 5;
     for (int i = static_cast<int>(rng() % 20); i > 0; --i)
       s.ParentPath += chars[rng() % chars.size()];
     for (int i = static_cast<int>(rng() % 4); i > 0; --i)
       s.Name += chars[rng() % chars.size()];
-    specs.push_back(s);
+    shapes.push_back(s);
   }
-  return specs;
+  return shapes;
 }
 
 class FastLines : public ::testing::Test {
 protected:
-  void Check(const std::vector<Spec> &specs, int seed) {
+  void Check(const std::vector<NodeShape> &shapes, int seed) {
     emu::Pc pc(emu::Pc::Config{});
     pc.Install();
-    MakeList(specs);
+    MakeList(shapes);
     Result walks = Built(BuildLinesByWalks);
     Result fast = Built(BuildLinesFast);
-    ASSERT_EQ(fast.Lines.size(), specs.size());
-    ASSERT_TRUE(fast == walks) << "seed " << seed << ", " << specs.size()
+    ASSERT_EQ(fast.Lines.size(), shapes.size());
+    ASSERT_TRUE(fast == walks) << "seed " << seed << ", " << shapes.size()
                                << " nodes";
   }
 };
@@ -132,10 +132,10 @@ TEST_F(FastLines, EqualToTheWalksOnScannedTrees) {
   std::mt19937 rng(20240601);
   int cut = 0;
   for (int seed = 0; seed < 300; ++seed) {
-    std::vector<Spec> specs = ScanLikeList(rng);
-    for (const Spec &s : specs)
+    std::vector<NodeShape> shapes = ScanLikeList(rng);
+    for (const NodeShape &s : shapes)
       cut += s.ParentPath.size() == 58;
-    Check(specs, seed);
+    Check(shapes, seed);
   }
   EXPECT_GT(cut, 100) << "the trees must reach cut ParentPaths";
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-using emu::DriveSpec;
+using emu::DriveFolder;
 using emu::Mount;
 
 TEST(ParseMountInfo, ReadsPointTypeDeviceAndRoot) {
@@ -58,7 +58,7 @@ TEST(DefaultDriveTable, HomeRootThenOtherFileSystems) {
       {data, "xfs", "8:17", "/"},
       {"/home/me", "ext4", "8:2", "/"},
   };
-  const std::vector<DriveSpec> table =
+  const std::vector<DriveFolder> table =
       emu::DefaultDriveTable("/home/me", mounts);
   ASSERT_EQ(table.size(), 4u);
   EXPECT_EQ(table[0].Letter, 'C');
@@ -86,12 +86,12 @@ TEST(ParseDriveOption, LetterEqualsFolder) {
       {"CD=/x", false, 0, ""},
   };
   for (const auto &c : cases) {
-    DriveSpec spec{};
+    DriveFolder entry{};
     std::string error;
-    EXPECT_EQ(emu::ParseDriveOption(c.text, spec, error), c.ok) << c.text;
+    EXPECT_EQ(emu::ParseDriveOption(c.text, entry, error), c.ok) << c.text;
     if (c.ok) {
-      EXPECT_EQ(spec.Letter, c.letter);
-      EXPECT_EQ(spec.Folder, c.folder);
+      EXPECT_EQ(entry.Letter, c.letter);
+      EXPECT_EQ(entry.Folder, c.folder);
     } else {
       EXPECT_FALSE(error.empty());
     }

@@ -78,9 +78,9 @@ bool IsUserFileSystem(const Mount &mount) {
   return true;
 }
 
-std::vector<DriveSpec> DefaultDriveTable(const std::string &home,
+std::vector<DriveFolder> DefaultDriveTable(const std::string &home,
                                          const std::vector<Mount> &mounts) {
-  std::vector<DriveSpec> table;
+  std::vector<DriveFolder> table;
   if (!home.empty())
     table.push_back({'C', home});
   table.push_back({'D', "/"});
@@ -105,7 +105,7 @@ std::vector<DriveSpec> DefaultDriveTable(const std::string &home,
   return table;
 }
 
-bool ParseDriveOption(const std::string &text, DriveSpec &out,
+bool ParseDriveOption(const std::string &text, DriveFolder &out,
                       std::string &error) {
   if (text.size() < 3 || text[1] != '=') {
     error = "--drive wants LETTER=FOLDER, for example --drive C=$HOME";
@@ -118,7 +118,7 @@ bool ParseDriveOption(const std::string &text, DriveSpec &out,
     error = std::string("--drive: '") + text[0] + "' is not a drive letter";
     return false;
   }
-  out = DriveSpec{letter, text.substr(2)};
+  out = DriveFolder{letter, text.substr(2)};
   return true;
 }
 

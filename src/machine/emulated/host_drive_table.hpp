@@ -6,7 +6,7 @@
 
 namespace emu {
 
-struct DriveSpec {
+struct DriveFolder {
   char Letter;        // 'A'..'Z'
   std::string Folder; // host folder
 };
@@ -29,12 +29,12 @@ bool IsUserFileSystem(const Mount &mount);
 // The table used when no --drive is given: C: the home folder, D: the
 // host's root, then one letter for each other user file system in mount
 // order (bind mounts of one already shown are left out).
-std::vector<DriveSpec> DefaultDriveTable(const std::string &home,
+std::vector<DriveFolder> DefaultDriveTable(const std::string &home,
                                          const std::vector<Mount> &mounts);
 
 // "X=DIR" (letter in either case, DIR not empty) as given to --drive;
 // false with a reason in error otherwise.
-bool ParseDriveOption(const std::string &text, DriveSpec &out,
+bool ParseDriveOption(const std::string &text, DriveFolder &out,
                       std::string &error);
 
 // The index of the drive whose folder holds path (a real path) most

@@ -81,8 +81,10 @@ std::string FinalState::Text() const {
   text += std::string("restored ") + (Restored ? "yes" : "no") + "\n";
   text += "waiting";
   if (Waiting.empty()) text += " none";
-  for (uint16_t word : Waiting)
-    text += " " + Hex(word, 4);
+  for (uint16_t word : Waiting) {
+    text += ' ';
+    text += Hex(word, 4);
+  }
   return text + "\n";
 }
 

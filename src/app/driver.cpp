@@ -24,8 +24,9 @@ bool DriveChosen;
 namespace {
 
 // The screen writer lays out 80 columns, so a start in a 40-column mode
-// runs in the 80-column mode of the same colour class; the caller's mode
-// comes back at exit.
+// runs in the 80-column mode of the same colour class (the drive prompt's
+// refusal, 42 characters wide, thus always fits); the caller's mode comes
+// back at exit.
 uint16_t RunMode(uint16_t mode) {
   uint8_t bios = static_cast<uint8_t>(mode & 0xFF);
   if (bios == 0)
@@ -79,6 +80,9 @@ void StartUp() {
 // One pass of the drive loop.
 void ReadOrPrompt() {
   if (DriveRequest) {
+    // Should the start directory have gone meanwhile, the prompt still
+    // works from wherever the drive stands; the exit steps fall back on
+    // their own.
     ChangeDir(StartDir);
     DriveChosen = SelectDrive();
     StartDir = GetCurrentDir(0);

@@ -199,8 +199,9 @@ Install the shell function, then use "dp" to cd with it:
   zsh:  eval "$(dirpick --init zsh)"       in ~/.zshrc
   fish: dirpick --init fish | source       in ~/.config/fish/config.fish
 
-Exit status: the program's (0 after Enter, Esc or a notice; 255 after the
-break key), 2 for a bad command line, 128+N after signal N.
+Exit status: the program's (0 after Enter, Esc or a notice; 1 when the
+chosen folder could not be entered at the end; 255 after the break key),
+2 for a bad command line, 128+N after signal N.
 )HELP";
 }
 

@@ -130,6 +130,26 @@ TEST_F(HostDriveTest, VanishedFolderIsNotReady) {
   EXPECT_EQ(drive.CanEnter({"SUB"}), 152);
 }
 
+TEST_F(HostDriveTest, AFolderGoneWhileTheUserLooksIsNoLongerEntered) {
+  tree.Dir("keep");
+  tree.Dir("gone");
+  tree.Dir("swapped");
+  HostDrive drive(tree.Root());
+  EXPECT_EQ(Listed(drive, {}).size(), 3u);
+  EXPECT_EQ(drive.CanEnter({"GONE"}), 0);
+  EXPECT_EQ(drive.CanEnter({"SWAPPED"}), 0);
+  fs::remove(tree.Root() / "gone");
+  tree.Dir("other"); // made while "swapped" lives: another inode
+  fs::remove(tree.Root() / "swapped");
+  fs::rename(tree.Root() / "other", tree.Root() / "swapped");
+  EXPECT_EQ(drive.CanEnter({"GONE"}), 0); // within one scan: as listed
+  drive.MayHaveChanged();                 // a wait for a key
+  EXPECT_EQ(drive.CanEnter({"GONE"}), 3);
+  EXPECT_EQ(drive.CanEnter({"SWAPPED"}), 3);
+  EXPECT_EQ(drive.CanEnter({"KEEP"}), 0);
+  EXPECT_EQ(Listed(drive, {}).size(), 3u); // the names stay for the run
+}
+
 TEST_F(HostDriveTest, DosPathOfFollowsTheAliases) {
   tree.Dir("My Documents/inner/x");
   tree.Dir(".cache/y");

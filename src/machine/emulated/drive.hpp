@@ -41,6 +41,10 @@ public:
   // DOS error code (3 path not found or not enterable, 152 not ready).
   virtual uint16_t CanEnter(const DosPath &dir) = 0;
 
+  // Called after every wait for a key: what the drive knows about its
+  // directories may be out of date (the user had time to change them).
+  virtual void MayHaveChanged() {}
+
   // The host folder a DOS directory stands for, byte-exact; empty for
   // drives with no host folder behind them (memory drives).
   virtual std::string HostPath(const DosPath & /*dir*/) { return {}; }

@@ -196,9 +196,17 @@ uint16_t HostDrive::CanEnter(const DosPath &dir) {
     return 0;
   // DOS makes a directory current only when it can be searched.
   Entry &e = *found.Item;
-  if (e.Enterable < 0) {
+  if (e.Enterable < 0 || e.AskedIn != epoch_) {
+    // One that can be searched; and, once the user has had time to change
+    // things, still the directory that was listed.
     std::string host = Join(found.Parent->Host, e.HostName);
-    e.Enterable = faccessat(AT_FDCWD, host.c_str(), X_OK, AT_EACCESS) == 0;
+    struct stat st {};
+    bool same = e.Enterable < 0 ||
+                (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                 st.st_dev == e.Dev && st.st_ino == e.Ino);
+    e.Enterable =
+        same && faccessat(AT_FDCWD, host.c_str(), X_OK, AT_EACCESS) == 0;
+    e.AskedIn = epoch_;
   }
   return e.Enterable ? 0 : ErrPathNotFound;
 }

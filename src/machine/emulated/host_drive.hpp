@@ -3,7 +3,9 @@
 // Each folder is read once, when DOS first asks about it, and its listing
 // kept for the rest of the run: the directories it holds (symbolic links
 // to directories included), with DOS names from host_drive_names.hpp,
-// sorted by DOS name. Files are not listed: the directory search of the
+// sorted by DOS name; so the names stay the same for the run. Whether a
+// directory can be entered is asked of the host again after every wait
+// for a key, so a folder removed while the tree is shown is not entered. Files are not listed: the directory search of the
 // program asks for directories only, and leaving files out keeps a home
 // folder with millions of files fast to read.
 //
@@ -38,6 +40,7 @@ public:
   uint16_t List(const DosPath &dir, std::vector<DosEntry> &out) override;
   uint16_t CanEnter(const DosPath &dir) override;
   std::string HostPath(const DosPath &dir) override;
+  void MayHaveChanged() override { ++epoch_; }
 
   // The drive's folder, as a real path.
   const std::string &Folder() const { return folder_; }
@@ -61,6 +64,7 @@ private:
     ino_t Ino;
     Listing *Contents = nullptr; // read when first asked for
     int8_t Enterable = -1;       // -1 not asked yet, else 0 or 1
+    uint32_t AskedIn = 0;        // the epoch_ Enterable was found in
   };
   struct Listing {
     uint16_t Error = 0; // a DOS error code when the folder cannot be read
@@ -92,6 +96,7 @@ private:
   std::deque<Listing> listings_; // stable addresses; [0] the root once read
   Listing *root_ = nullptr;
   std::function<void()> readHook_;
+  uint32_t epoch_ = 0; // counts the waits for a key
 };
 
 } // namespace emu

@@ -34,6 +34,9 @@ void Pc::Impl::Idle(Pc &pc) {
   // With nobody at the keyboard the program can never get on.
   if (!IdleHook) throw ProgramStopped{};
   IdleHook(pc);
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    if (Drive *drive = Dos.DriveAt(letter))
+      drive->MayHaveChanged();
 }
 
 Pc::Pc(const Config &config) : impl_(std::make_unique<Impl>(config)) {

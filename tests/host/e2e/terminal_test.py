@@ -160,6 +160,21 @@ def case_f10_then_esc_browses_again(ws):
     assert run.result() == (0, (ws.path("one") + "\n").encode())
 
 
+def case_folder_removed_before_enter(ws):
+    ws.dir("one")
+    ws.dir("two")
+    start = ws.root
+    run = Run(ws, drive_of(ws, ""), start=start)
+    run.pane.wait_for("Selected path is C:\\")
+    run.pane.keys("Down")
+    run.pane.wait_for("Selected path is C:\\ONE")
+    os.rmdir(ws.path("one"))
+    run.pane.keys("Enter")
+    rc, out = run.result()
+    assert (rc, out) == (1, (start + "\n").encode()), (rc, out)
+    run.check_terminal_restored()
+
+
 def case_notice_key_reaches_the_shell(ws):
     empty = ws.dir("empty")
     got = ws.path("got")

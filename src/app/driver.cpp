@@ -23,17 +23,18 @@ bool DriveChosen;
 
 namespace {
 
+bool FortyColumns(uint16_t mode) {
+  uint8_t bios = static_cast<uint8_t>(mode & 0xFF);
+  return bios == 0 || bios == 1;
+}
+
 // The screen writer lays out 80 columns, so a start in a 40-column mode
-// runs in the 80-column mode of the same colour class (the drive prompt's
-// refusal, 42 characters wide, thus always fits); the caller's mode comes
-// back at exit.
+// runs in the 80-column mode of the same colour class, 2 or 3 (the drive
+// prompt's refusal, 42 characters wide, thus always fits); the caller's
+// mode comes back at exit.
 uint16_t RunMode(uint16_t mode) {
   uint8_t bios = static_cast<uint8_t>(mode & 0xFF);
-  if (bios == 0)
-    bios = 2;
-  else if (bios == 1)
-    bios = 3;
-  return bios;
+  return FortyColumns(mode) ? static_cast<uint16_t>(bios + 2) : bios;
 }
 
 uint16_t WideScreen[SavedCells];
@@ -41,8 +42,7 @@ uint16_t WideScreen[SavedCells];
 // The 40-column screen's rows, each on an 80-column row of its own, so the
 // caller's screen still reads as it did behind the program.
 const uint16_t *BackgroundFor(uint16_t mode) {
-  uint8_t bios = static_cast<uint8_t>(mode & 0xFF);
-  if (bios != 0 && bios != 1) return SavedScreen;
+  if (!FortyColumns(mode)) return SavedScreen;
   for (uint16_t y = 0; y < 25; ++y)
     for (uint16_t x = 0; x < 80; ++x)
       WideScreen[y * 80 + x] =

@@ -71,8 +71,7 @@ public:
   // At a notice: a key ends the wait but stays in the terminal.
   void AwaitKey() {
     while (!Interrupted()) {
-      if (!terminal_.InputPending(100))
-        continue;
+      if (!terminal_.InputPending(100)) continue;
       if (terminal_.TooSmall()) {
         terminal_.Read(0); // ignored, as every key while too small
         terminal_.Render(pc_);
@@ -104,8 +103,7 @@ public:
       Waiting = 0;
       throw Stopped{StopSignal};
     }
-    if (!BreakPressed)
-      return false;
+    if (!BreakPressed) return false;
     BreakPressed = 0;
     pc_.PushKey(BreakWord);
     return true;
@@ -115,13 +113,10 @@ public:
   // and end it when Ctrl-C was typed.
   void Reading() {
     auto now = std::chrono::steady_clock::now();
-    if (now - lastShown_ < std::chrono::milliseconds(100))
-      return;
+    if (now - lastShown_ < std::chrono::milliseconds(100)) return;
     lastShown_ = now;
-    if (terminal_.Typeahead())
-      throw Stopped{SIGINT};
-    if (pc_.VideoGeneration() == shownGeneration_)
-      return;
+    if (terminal_.Typeahead()) throw Stopped{SIGINT};
+    if (pc_.VideoGeneration() == shownGeneration_) return;
     shownGeneration_ = pc_.VideoGeneration();
     terminal_.Render(pc_);
   }
@@ -149,7 +144,8 @@ void HintShellFunction() {
     std::fprintf(stderr,
                  "dirpick: to cd there, add  eval \"$(dirpick --init %s)\"  "
                  "to ~/.%src and use dp\n",
-                 name == "zsh" ? "zsh" : "bash", name == "zsh" ? "zsh" : "bash");
+                 name == "zsh" ? "zsh" : "bash",
+                 name == "zsh" ? "zsh" : "bash");
 }
 
 } // namespace
@@ -170,11 +166,18 @@ int RunInTerminal(const Options &options) {
   }
   pc->Install();
   std::string error;
-  if (!SetUpDrives(*pc, options.Drives, WorkingDirectory(), error)) {
+  const std::string workDir = WorkingDirectory();
+  if (!SetUpDrives(*pc, options.Drives, workDir, error)) {
     std::fprintf(stderr, "dirpick: %s\n", error.c_str());
     return 2;
   }
   pc->SetCommandTail(CommandTail(options.Words));
+  // The start directory stands for the working directory, which the
+  // drives may show only in part (a hidden folder, a path too deep for
+  // DOS, a folder on no drive): ending there leaves the caller where it
+  // was, not in the part shown.
+  const char startDrive = pc->CurrentDrive();
+  const std::string startDir = pc->CurrentDir(startDrive);
 
   Terminal terminal;
   CatchSignals();
@@ -203,12 +206,14 @@ int RunInTerminal(const Options &options) {
     std::fprintf(stderr, "dirpick: the key that ended the notice could not "
                          "be passed on to the shell\n");
 
-  std::string folder = CurrentHostFolder(*pc);
+  bool atStart = pc->CurrentDrive() == startDrive &&
+                 pc->CurrentDir(startDrive) == startDir;
+  std::string folder =
+      atStart && !workDir.empty() ? workDir : CurrentHostFolder(*pc);
   std::fwrite(folder.data(), 1, folder.size(), stdout);
   std::fputc(options.Null ? '\0' : '\n', stdout);
   std::fflush(stdout);
-  if (isatty(STDOUT_FILENO))
-    HintShellFunction();
+  if (isatty(STDOUT_FILENO)) HintShellFunction();
   return code;
 }
 

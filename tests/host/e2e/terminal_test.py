@@ -160,6 +160,23 @@ def case_f10_then_esc_browses_again(ws):
     assert run.result() == (0, (ws.path("one") + "\n").encode())
 
 
+def case_esc_from_a_folder_no_drive_shows(ws):
+    # A hidden folder, and one outside the only drive: the tree starts from
+    # what the drive shows, and Esc still leaves the caller where it was.
+    hidden = ws.dir(".config/sub")
+    outside = ws.dir("elsewhere")
+    ws.dir("disk/one")
+    for start, args in ((hidden, drive_of(ws, "")),
+                        (outside, drive_of(ws, "disk"))):
+        run = Run(ws, args, start=start)
+        run.pane.wait_for("Selected path is C:\\")
+        run.pane.keys("Escape")
+        rc, out = run.result()
+        assert (rc, out) == (0, (start + "\n").encode()), (rc, out)
+        for used in ("rc", "stty.after"):
+            os.remove(ws.path(used))
+
+
 def case_folder_removed_before_enter(ws):
     ws.dir("one")
     ws.dir("two")

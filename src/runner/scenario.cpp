@@ -55,11 +55,13 @@ FinalState TakeFinalState(emu::Pc &pc, const std::vector<uint16_t> &caller,
         std::string{letter, ':', ' '} +
         (drive->Ready() ? pc.CurrentDir(letter) : std::string("not ready")));
   }
-  state.Mode = static_cast<uint16_t>(pc.Mode() + (pc.Rows() > 25 ? 0x100 : 0));
-  state.CursorColumn = pc.CursorColumn() + 1;
-  state.CursorRow = pc.CursorRow() + 1;
-  state.ShapeStart = pc.CursorStart();
-  state.ShapeEnd = pc.CursorEnd();
+  // Mode, cursor and shape as the screen files give them.
+  emu::ScreenFile now = emu::CaptureScreen(pc, 1, 1, pc.Columns(), pc.Rows());
+  state.Mode = now.Mode;
+  state.CursorColumn = now.CursorColumn;
+  state.CursorRow = now.CursorRow;
+  state.ShapeStart = now.ShapeStart;
+  state.ShapeEnd = now.ShapeEnd;
   state.Attr = ConsoleAttr;
   state.Restored = callerColumns == pc.Columns() && FirstRows(pc) == caller;
   state.Waiting = pc.WaitingKeys();

@@ -38,8 +38,8 @@ Text255 VisibleLine(const Text255 &line, uint8_t start) {
   return shown;
 }
 
-} // namespace
-
+// The path line for a full path: "Selected path is " and the path, centred
+// in the 70 columns of the strip.
 Text255 PathLine(const Text255 &fullPath) {
   // The longest path the browser accepts (54 characters) is one character
   // more than the strip holds after the words; the blank after them goes
@@ -50,6 +50,8 @@ Text255 PathLine(const Text255 &fullPath) {
   text.Append(fullPath);
   return CenterPad(StripWidth, text);
 }
+
+} // namespace
 
 void DrawRow(uint8_t columnOffset, uint8_t row, NodeRef node, bool selected) {
   Text255 fullPath = FullPath(node);

@@ -17,7 +17,3 @@ void DrawRow(uint8_t columnOffset, uint8_t row, NodeRef node, bool selected);
 // Brings the view up to date after the selection moved to node: +1 it is
 // the next of the previous selection, -1 the previous, 0 a fresh page.
 void ShowPage(NodeRef node, int8_t direction);
-
-// The path line for a full path: "Selected path is " and the path, centred
-// in the 70 columns of the strip.
-Text255 PathLine(const Text255 &fullPath);

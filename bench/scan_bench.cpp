@@ -87,9 +87,9 @@ void ScanAndLines(benchmark::State &state, bench::Shape shape) {
     auto start = std::chrono::steady_clock::now();
     auto pc = PcWithDrive(folder);
     ReadTree();
-    double seconds = std::chrono::duration<double>(
-                         std::chrono::steady_clock::now() - start)
-                         .count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+            .count();
     state.SetIterationTime(seconds);
     total += seconds;
     state.counters["nodes"] = ListLength();
@@ -108,8 +108,12 @@ void LinesOnly(benchmark::State &state, bench::Shape shape, void (*build)()) {
   state.counters["nodes"] = ListLength();
 }
 
-void BM_ScanWide(benchmark::State &s) { ScanAndLines(s, bench::Shape::Wide); }
-void BM_ScanDeep(benchmark::State &s) { ScanAndLines(s, bench::Shape::Deep); }
+void BM_ScanWide(benchmark::State &s) {
+  ScanAndLines(s, bench::Shape::Wide);
+}
+void BM_ScanDeep(benchmark::State &s) {
+  ScanAndLines(s, bench::Shape::Deep);
+}
 void BM_LinesFastWide(benchmark::State &s) {
   LinesOnly(s, bench::Shape::Wide, BuildLinesFast);
 }
@@ -119,14 +123,28 @@ void BM_LinesWalksWide(benchmark::State &s) {
 
 } // namespace
 
-BENCHMARK(BM_ScanWide)->Arg(10000)->Arg(100000)->Arg(300000)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ScanDeep)->Arg(10000)->Arg(100000)->Arg(300000)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LinesFastWide)->Arg(10000)->Arg(100000)
+BENCHMARK(BM_ScanWide)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_ScanDeep)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_LinesFastWide)
+    ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 // The walks as written, for comparison: quadratic, so the small tree only.
-BENCHMARK(BM_LinesWalksWide)->Arg(10000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_LinesWalksWide)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -54,8 +54,9 @@ void Make(const fs::path &root, Shape shape, int count) {
 } // namespace
 
 std::string TreeFolder(const std::string &base, Shape shape, int count) {
-  fs::path folder = fs::path(base) / ((shape == Shape::Wide ? "wide-" : "deep-") +
-                                      std::to_string(count));
+  fs::path folder =
+      fs::path(base) /
+      ((shape == Shape::Wide ? "wide-" : "deep-") + std::to_string(count));
   fs::path tree = folder / "tree";
   if (!fs::exists(folder / "complete")) {
     fs::remove_all(folder);

@@ -17,15 +17,15 @@ struct FunctionKey {
 // Enter, Backspace and Tab come as characters on most terminals; some send
 // the keypad codes instead.
 const FunctionKey FunctionKeys[] = {
-    {KEY_UP, 0x4800},    {KEY_DOWN, 0x5000},  {KEY_LEFT, 0x4B00},
-    {KEY_RIGHT, 0x4D00}, {KEY_HOME, 0x4700},  {KEY_END, 0x4F00},
-    {KEY_PPAGE, 0x4900}, {KEY_NPAGE, 0x5100}, {KEY_IC, 0x5200},
-    {KEY_DC, 0x5300},    {KEY_A1, 0x4700},    {KEY_A3, 0x4900},
-    {KEY_B2, 0x4C00},    {KEY_C1, 0x4F00},    {KEY_C3, 0x5100},
-    {KEY_F(1), 0x3B00},  {KEY_F(2), 0x3C00},  {KEY_F(3), 0x3D00},
-    {KEY_F(4), 0x3E00},  {KEY_F(5), 0x3F00},  {KEY_F(6), 0x4000},
-    {KEY_F(7), 0x4100},  {KEY_F(8), 0x4200},  {KEY_F(9), 0x4300},
-    {KEY_F(10), 0x4400}, {KEY_F(11), 0x8500}, {KEY_F(12), 0x8600},
+    {KEY_UP, 0x4800},    {KEY_DOWN, 0x5000},      {KEY_LEFT, 0x4B00},
+    {KEY_RIGHT, 0x4D00}, {KEY_HOME, 0x4700},      {KEY_END, 0x4F00},
+    {KEY_PPAGE, 0x4900}, {KEY_NPAGE, 0x5100},     {KEY_IC, 0x5200},
+    {KEY_DC, 0x5300},    {KEY_A1, 0x4700},        {KEY_A3, 0x4900},
+    {KEY_B2, 0x4C00},    {KEY_C1, 0x4F00},        {KEY_C3, 0x5100},
+    {KEY_F(1), 0x3B00},  {KEY_F(2), 0x3C00},      {KEY_F(3), 0x3D00},
+    {KEY_F(4), 0x3E00},  {KEY_F(5), 0x3F00},      {KEY_F(6), 0x4000},
+    {KEY_F(7), 0x4100},  {KEY_F(8), 0x4200},      {KEY_F(9), 0x4300},
+    {KEY_F(10), 0x4400}, {KEY_F(11), 0x8500},     {KEY_F(12), 0x8600},
     {KEY_ENTER, 0x1C0D}, {KEY_BACKSPACE, 0x0E08}, {KEY_BTAB, 0x0F00},
 };
 
@@ -55,8 +55,7 @@ uint8_t ScanOf(char c) {
 
 std::optional<uint16_t> FunctionKeyWord(int key) {
   for (const FunctionKey &k : FunctionKeys)
-    if (k.Key == key)
-      return k.Word;
+    if (k.Key == key) return k.Word;
   return std::nullopt;
 }
 
@@ -93,8 +92,7 @@ std::optional<uint16_t> CharacterWord(char32_t ch) {
 
 int FunctionKeyOf(uint16_t word) {
   for (const FunctionKey &k : FunctionKeys)
-    if (k.Word == word && (word & 0xFF) == 0)
-      return k.Key;
+    if (k.Word == word && (word & 0xFF) == 0) return k.Key;
   return 0;
 }
 

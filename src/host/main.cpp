@@ -20,8 +20,7 @@ int main(int argc, char **argv) {
   host::Options options;
   std::string error;
   if (!host::ParseOptions(args, options, error)) {
-    std::fprintf(stderr, "dirpick: %s\nTry 'dirpick --help'.\n",
-                 error.c_str());
+    std::fprintf(stderr, "dirpick: %s\nTry 'dirpick --help'.\n", error.c_str());
     return 2;
   }
   if (options.Help) {

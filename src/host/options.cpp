@@ -22,12 +22,10 @@ bool ParseAdapter(const std::string &v, emu::Adapter &out) {
 }
 
 bool ParseMode(const std::string &v, uint8_t &out) {
-  if (v.empty())
-    return false;
+  if (v.empty()) return false;
   char *end = nullptr;
   long mode = std::strtol(v.c_str(), &end, 0); // 3, 7 or 0x07
-  if (*end != '\0' || mode < 0 || mode > 0xFF)
-    return false;
+  if (*end != '\0' || mode < 0 || mode > 0xFF) return false;
   out = static_cast<uint8_t>(mode);
   return true;
 }
@@ -71,8 +69,7 @@ bool ParseOptions(const std::vector<std::string> &args, Options &out,
       inlineValue = true;
     }
     auto takeValue = [&]() {
-      if (inlineValue)
-        return true;
+      if (inlineValue) return true;
       if (i + 1 >= args.size()) {
         error = name + " needs a value";
         return false;
@@ -81,32 +78,25 @@ bool ParseOptions(const std::vector<std::string> &args, Options &out,
       return true;
     };
     auto noValue = [&]() {
-      if (inlineValue)
-        error = name + " takes no value";
+      if (inlineValue) error = name + " takes no value";
       return !inlineValue;
     };
     if (name == "--help") {
-      if (!noValue())
-        return false;
+      if (!noValue()) return false;
       out.Help = true;
     } else if (name == "--version") {
-      if (!noValue())
-        return false;
+      if (!noValue()) return false;
       out.Version = true;
     } else if (name == "--null") {
-      if (!noValue())
-        return false;
+      if (!noValue()) return false;
       out.Null = true;
     } else if (name == "--font8x8") {
-      if (!noValue())
-        return false;
+      if (!noValue()) return false;
       out.Font8x8 = true;
     } else if (name == "--drive") {
-      if (!takeValue())
-        return false;
+      if (!takeValue()) return false;
       emu::DriveFolder entry{};
-      if (!emu::ParseDriveOption(value, entry, error))
-        return false;
+      if (!emu::ParseDriveOption(value, entry, error)) return false;
       for (const emu::DriveFolder &d : out.Drives)
         if (d.Letter == entry.Letter) {
           error = std::string("--drive: ") + entry.Letter + ": given twice";
@@ -114,15 +104,13 @@ bool ParseOptions(const std::vector<std::string> &args, Options &out,
         }
       out.Drives.push_back(entry);
     } else if (name == "--adapter") {
-      if (!takeValue())
-        return false;
+      if (!takeValue()) return false;
       if (!ParseAdapter(value, out.Adapter)) {
         error = "--adapter: '" + value + "' is not mda, cga, ega or vga";
         return false;
       }
     } else if (name == "--mode") {
-      if (!takeValue())
-        return false;
+      if (!takeValue()) return false;
       uint8_t mode = 0;
       if (!ParseMode(value, mode)) {
         error = "--mode: '" + value + "' is not a BIOS mode number";
@@ -130,23 +118,20 @@ bool ParseOptions(const std::vector<std::string> &args, Options &out,
       }
       out.Mode = mode;
     } else if (name == "--color" || name == "--colour") {
-      if (!inlineValue)
-        value = "always";
+      if (!inlineValue) value = "always";
       if (!ParseColour(value, out.Colour)) {
         error = name + ": '" + value + "' is not auto, always or never";
         return false;
       }
     } else if (name == "--init") {
-      if (!takeValue())
-        return false;
+      if (!takeValue()) return false;
       if (value != "bash" && value != "zsh" && value != "fish") {
         error = "--init: '" + value + "' is not bash, zsh or fish";
         return false;
       }
       out.InitShell = value;
     } else if (name == "--cmd") {
-      if (!takeValue())
-        return false;
+      if (!takeValue()) return false;
       bool ok = !value.empty() && value[0] != '-';
       for (char c : value)
         ok = ok && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||

@@ -16,15 +16,15 @@ enum class ColourChoice { Auto, Always, Never };
 struct Options {
   std::vector<emu::DriveFolder> Drives; // empty: the default table
   emu::Adapter Adapter = emu::Adapter::Vga;
-  std::optional<uint8_t> Mode;        // default: 3, or 7 on an MDA
+  std::optional<uint8_t> Mode; // default: 3, or 7 on an MDA
   bool Font8x8 = false;
   ColourChoice Colour = ColourChoice::Auto;
-  std::string InitShell;              // --init: print a shell function
-  std::string CommandName = "dp";     // --cmd: its name
-  bool Null = false;                  // --null: end the path with NUL
+  std::string InitShell;          // --init: print a shell function
+  std::string CommandName = "dp"; // --cmd: its name
+  bool Null = false;              // --null: end the path with NUL
   bool Help = false;
   bool Version = false;
-  std::vector<std::string> Words;     // the DOS command line
+  std::vector<std::string> Words; // the DOS command line
 };
 
 // False with a message in error for an unknown option or a bad value.

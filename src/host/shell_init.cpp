@@ -13,7 +13,8 @@ void ReplaceAll(std::string &text, const std::string &from,
 // Command substitution drops every trailing newline, and a folder name may
 // end in newlines: the "x" after the output keeps them, and exactly the one
 // newline dirpick ends its line with is taken off.
-const char PosixFunction[] = R"SH(# dirpick: cd to a folder picked in a full-screen tree.
+const char PosixFunction[] =
+    R"SH(# dirpick: cd to a folder picked in a full-screen tree.
 @NAME@() {
   local __dp_out __dp_status
   __dp_out=$(command dirpick "$@"; __dp_status=$?; printf x; exit "$__dp_status")
@@ -30,7 +31,8 @@ const char PosixFunction[] = R"SH(# dirpick: cd to a folder picked in a full-scr
 
 // fish keeps no trailing newlines either: dirpick ends the path with a NUL
 // instead, which "read -z" takes off and nothing else.
-const char FishFunction[] = R"SH(# dirpick: cd to a folder picked in a full-screen tree.
+const char FishFunction[] =
+    R"SH(# dirpick: cd to a folder picked in a full-screen tree.
 function @NAME@ --description 'cd to a folder picked with dirpick'
     command dirpick --null $argv | read -lz __dp_out
     set -l __dp_status $pipestatus[1]

@@ -23,8 +23,7 @@ std::size_t RestoreLength = 0;
 
 void AddRestore(const char *capability) {
   char *text = tigetstr(capability);
-  if (!text || text == reinterpret_cast<char *>(-1))
-    return;
+  if (!text || text == reinterpret_cast<char *>(-1)) return;
   std::size_t n = std::strlen(text);
   if (RestoreLength + n < sizeof RestoreText) {
     std::memcpy(RestoreText + RestoreLength, text, n);
@@ -36,21 +35,20 @@ const struct {
   int Key;
   const char *Capability;
 } KeyCapabilities[] = {
-    {KEY_UP, "kcuu1"},   {KEY_DOWN, "kcud1"}, {KEY_LEFT, "kcub1"},
+    {KEY_UP, "kcuu1"},    {KEY_DOWN, "kcud1"}, {KEY_LEFT, "kcub1"},
     {KEY_RIGHT, "kcuf1"}, {KEY_HOME, "khome"}, {KEY_END, "kend"},
-    {KEY_PPAGE, "kpp"},  {KEY_NPAGE, "knp"},  {KEY_IC, "kich1"},
-    {KEY_DC, "kdch1"},   {KEY_BTAB, "kcbt"},  {KEY_F(1), "kf1"},
-    {KEY_F(2), "kf2"},   {KEY_F(3), "kf3"},   {KEY_F(4), "kf4"},
-    {KEY_F(5), "kf5"},   {KEY_F(6), "kf6"},   {KEY_F(7), "kf7"},
-    {KEY_F(8), "kf8"},   {KEY_F(9), "kf9"},   {KEY_F(10), "kf10"},
-    {KEY_F(11), "kf11"}, {KEY_F(12), "kf12"},
+    {KEY_PPAGE, "kpp"},   {KEY_NPAGE, "knp"},  {KEY_IC, "kich1"},
+    {KEY_DC, "kdch1"},    {KEY_BTAB, "kcbt"},  {KEY_F(1), "kf1"},
+    {KEY_F(2), "kf2"},    {KEY_F(3), "kf3"},   {KEY_F(4), "kf4"},
+    {KEY_F(5), "kf5"},    {KEY_F(6), "kf6"},   {KEY_F(7), "kf7"},
+    {KEY_F(8), "kf8"},    {KEY_F(9), "kf9"},   {KEY_F(10), "kf10"},
+    {KEY_F(11), "kf11"},  {KEY_F(12), "kf12"},
 };
 
 } // namespace
 
 void EmergencyRestoreTerminal() {
-  if (EmergencyFd < 0)
-    return;
+  if (EmergencyFd < 0) return;
   ssize_t ignored = write(EmergencyFd, RestoreText, RestoreLength);
   (void)ignored;
   tcsetattr(EmergencyFd, TCSANOW, &SavedModes);
@@ -86,8 +84,7 @@ bool Terminal::Open(ColourChoice colour, std::string &error) {
   EmergencyFd = fd;
   for (const auto &k : KeyCapabilities) {
     char *text = tigetstr(k.Capability);
-    if (text && text != reinterpret_cast<char *>(-1))
-      keyStrings_[k.Key] = text;
+    if (text && text != reinterpret_cast<char *>(-1)) keyStrings_[k.Key] = text;
   }
   cbreak(); // Ctrl-Z stays a signal
   // Ctrl-C comes as a key, not as SIGINT: the signal would also reach the
@@ -132,13 +129,11 @@ bool Terminal::Open(ColourChoice colour, std::string &error) {
 
 Terminal::~Terminal() {
   Close();
-  if (tty_)
-    std::fclose(tty_);
+  if (tty_) std::fclose(tty_);
 }
 
 void Terminal::Close() {
-  if (!screen_)
-    return;
+  if (!screen_) return;
   curs_set(1);
   endwin();
   delscreen(screen_);
@@ -147,7 +142,9 @@ void Terminal::Close() {
   tcsetattr(fileno(tty_), TCSADRAIN, &SavedModes);
 }
 
-void Terminal::Invalidate() { full_ = true; }
+void Terminal::Invalidate() {
+  full_ = true;
+}
 
 void Terminal::Style(uint8_t attr, attr_t &attrs, short &pair) {
   CellStyle s = StyleOf(attr, palette_, false);
@@ -157,19 +154,14 @@ void Terminal::Style(uint8_t attr, attr_t &attrs, short &pair) {
     pair = static_cast<short>(1 + ((attr >> 4) & 7) * 16 + (attr & 15));
   else if (palette_ == Palette::Colours8)
     pair = static_cast<short>(1 + ((attr >> 4) & 7) * 8 + (attr & 7));
-  if (s.Bold)
-    attrs |= A_BOLD;
-  if (s.Blink)
-    attrs |= A_BLINK;
-  if (s.Reverse)
-    attrs |= A_REVERSE;
-  if (s.Underline)
-    attrs |= A_UNDERLINE;
+  if (s.Bold) attrs |= A_BOLD;
+  if (s.Blink) attrs |= A_BLINK;
+  if (s.Reverse) attrs |= A_REVERSE;
+  if (s.Underline) attrs |= A_UNDERLINE;
 }
 
 void Terminal::Render(const emu::Pc &pc) {
-  if (!screen_)
-    return;
+  if (!screen_) return;
   int rows = pc.Rows(), columns = pc.Columns();
   bool mda = pc.Kind() == emu::Adapter::Mda;
   if (LINES < rows || COLS < columns) {
@@ -198,8 +190,7 @@ void Terminal::Render(const emu::Pc &pc) {
     for (int x = 0; x < columns; ++x) {
       uint16_t cell = pc.Cell(x, y);
       uint16_t &shown = shown_[static_cast<std::size_t>(y) * columns + x];
-      if (cell == shown)
-        continue;
+      if (cell == shown) continue;
       shown = cell;
       uint8_t attr = static_cast<uint8_t>(cell >> 8);
       attr_t attrs;
@@ -221,8 +212,7 @@ void Terminal::Render(const emu::Pc &pc) {
   }
   bool visible = !(pc.CursorStart() & 0x20) && pc.CursorRow() < rows &&
                  pc.CursorColumn() < columns;
-  if (visible)
-    move(pc.CursorRow(), pc.CursorColumn());
+  if (visible) move(pc.CursorRow(), pc.CursorColumn());
   if (visible != (cursor_ == 1)) {
     curs_set(visible ? 1 : 0);
     cursor_ = visible ? 1 : 0;
@@ -234,8 +224,7 @@ bool Terminal::Typeahead() {
   bool breakKey = false;
   for (;;) {
     Input in = ReadTerminal(0);
-    if (!in.Resized && !in.Word)
-      return breakKey;
+    if (!in.Resized && !in.Word) return breakKey;
     breakKey = breakKey || (in.Word && *in.Word == BreakWord);
     typedAhead_.push_back(in);
   }
@@ -252,8 +241,7 @@ Terminal::Input Terminal::Read(int timeoutMs) {
 
 Terminal::Input Terminal::ReadTerminal(int timeoutMs) {
   Input in;
-  if (!screen_)
-    return in;
+  if (!screen_) return in;
   timeout(timeoutMs);
   wint_t ch = 0;
   int r = get_wch(&ch);
@@ -271,27 +259,22 @@ Terminal::Input Terminal::ReadTerminal(int timeoutMs) {
 }
 
 bool Terminal::InputPending(int timeoutMs) {
-  if (!typedAhead_.empty())
-    return true;
-  if (!tty_)
-    return false;
+  if (!typedAhead_.empty()) return true;
+  if (!tty_) return false;
   pollfd in{fileno(tty_), POLLIN, 0};
   return poll(&in, 1, timeoutMs) > 0 && (in.revents & POLLIN);
 }
 
 bool Terminal::GiveBack(const std::vector<uint16_t> &words) {
-  if (!tty_)
-    return true;
+  if (!tty_) return true;
   std::vector<uint16_t> all = words; // then what was typed after them
   for (const Input &in : typedAhead_)
-    if (in.Word)
-      all.push_back(*in.Word);
+    if (in.Word) all.push_back(*in.Word);
   typedAhead_.clear();
   std::string bytes;
   for (uint16_t word : all) {
     uint8_t ch = word & 0xFF;
-    if (word == BreakWord || word == KeyLeftInTerminal)
-      continue;
+    if (word == BreakWord || word == KeyLeftInTerminal) continue;
     if (ch != 0) {
       if (ch < 0x80)
         bytes += static_cast<char>(ch);
@@ -304,8 +287,7 @@ bool Terminal::GiveBack(const std::vector<uint16_t> &words) {
   }
   int fd = fileno(tty_);
   for (char c : bytes)
-    if (ioctl(fd, TIOCSTI, &c) != 0)
-      return false;
+    if (ioctl(fd, TIOCSTI, &c) != 0) return false;
   return true;
 }
 

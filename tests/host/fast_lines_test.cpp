@@ -59,16 +59,15 @@ Result Built(void (*build)()) {
   return r;
 }
 
-std::string RandomName(std::mt19937 &rng, const std::vector<std::string> &pool) {
+std::string RandomName(std::mt19937 &rng,
+                       const std::vector<std::string> &pool) {
   // A small pool of names makes far-apart directories share long paths,
   // so cut ParentPaths of different parents come out equal.
-  if (rng() % 3)
-    return pool[rng() % pool.size()];
+  if (rng() % 3) return pool[rng() % pool.size()];
   std::string name;
   for (int i = 1 + rng() % 8; i > 0; --i)
     name += static_cast<char>('A' + rng() % 26);
-  if (rng() % 4 == 0)
-    name += ".X" + std::string(rng() % 3, 'Y');
+  if (rng() % 4 == 0) name += ".X" + std::string(rng() % 3, 'Y');
   return name;
 }
 
@@ -81,8 +80,8 @@ void AddTree(std::mt19937 &rng, const std::vector<std::string> &pool,
   std::string parent = path.back() == '\\' ? path : path + "\\";
   for (int i = 0; i < children && budget > 0; ++i, --budget) {
     std::string name = RandomName(rng, pool);
-    out.push_back(NodeShape{static_cast<uint8_t>(level + 1), parent.substr(0, 58),
-                       name});
+    out.push_back(
+        NodeShape{static_cast<uint8_t>(level + 1), parent.substr(0, 58), name});
     AddTree(rng, pool, out, parent + name, level + 1, budget, maxDepth, width);
   }
 }
@@ -123,8 +122,8 @@ protected:
     Result walks = Built(BuildLinesByWalks);
     Result fast = Built(BuildLinesFast);
     ASSERT_EQ(fast.Lines.size(), shapes.size());
-    ASSERT_TRUE(fast == walks) << "seed " << seed << ", " << shapes.size()
-                               << " nodes";
+    ASSERT_TRUE(fast == walks)
+        << "seed " << seed << ", " << shapes.size() << " nodes";
   }
 };
 

@@ -12,16 +12,26 @@ TEST(ShortNameOf, KeepsOnlyNamesDosCanHold) {
   const struct {
     const char *host, *dos;
   } cases[] = {
-      {"docs", "DOCS"},          {"Ok.Txt", "OK.TXT"},
-      {"12345678.abc", "12345678.ABC"}, {"a_b-c~d", "A_B-C~D"},
-      {"toolong12", ""},         {"name.long", ""},
-      {"a.b.c", ""},             {"My Documents", ""},
-      {"x+y", ""},               {"semi;colon", ""},
-      {"eq=", ""},               {"br[k]", ""},
-      {"comma,", ""},            {".config", ""},
-      {"name.", ""},             {"caf\xc3\xa9", ""},
-      {"tab\there", ""},         {"con", ""},
-      {"Lpt1", ""},              {"com10", "COM10"},
+      {"docs", "DOCS"},
+      {"Ok.Txt", "OK.TXT"},
+      {"12345678.abc", "12345678.ABC"},
+      {"a_b-c~d", "A_B-C~D"},
+      {"toolong12", ""},
+      {"name.long", ""},
+      {"a.b.c", ""},
+      {"My Documents", ""},
+      {"x+y", ""},
+      {"semi;colon", ""},
+      {"eq=", ""},
+      {"br[k]", ""},
+      {"comma,", ""},
+      {".config", ""},
+      {"name.", ""},
+      {"caf\xc3\xa9", ""},
+      {"tab\there", ""},
+      {"con", ""},
+      {"Lpt1", ""},
+      {"com10", "COM10"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(ShortNameOf(c.host), c.dos) << c.host;

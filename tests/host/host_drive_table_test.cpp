@@ -13,7 +13,8 @@ TEST(ParseMountInfo, ReadsPointTypeDeviceAndRoot) {
   const std::string text =
       "22 1 0:21 / /proc rw,nosuid - proc proc rw\n"
       "29 1 254:1 / / rw,relatime shared:1 - ext4 /dev/vda1 rw\n"
-      "40 29 8:17 /data /mnt/my\\040disk rw shared:5 master:2 - xfs /dev/sdb1 rw\n"
+      "40 29 8:17 /data /mnt/my\\040disk rw shared:5 master:2 - xfs /dev/sdb1 "
+      "rw\n"
       "garbage line\n";
   std::vector<Mount> m = emu::ParseMountInfo(text);
   ASSERT_EQ(m.size(), 3u);
@@ -31,11 +32,16 @@ TEST(IsUserFileSystem, LeavesOutTheSystemsOwnFileSystems) {
     const char *point, *type;
     bool user;
   } cases[] = {
-      {"/home", "ext4", true},          {"/mnt/usb", "vfat", true},
-      {"/data", "btrfs", true},         {"/net/share", "nfs4", true},
-      {"/proc", "proc", false},         {"/sys/fs/cgroup", "cgroup2", false},
-      {"/dev/shm", "tmpfs", false},     {"/tmp", "tmpfs", false},
-      {"/run/user/1000", "fuse", false}, {"/dev/sda", "ext4", false},
+      {"/home", "ext4", true},
+      {"/mnt/usb", "vfat", true},
+      {"/data", "btrfs", true},
+      {"/net/share", "nfs4", true},
+      {"/proc", "proc", false},
+      {"/sys/fs/cgroup", "cgroup2", false},
+      {"/dev/shm", "tmpfs", false},
+      {"/tmp", "tmpfs", false},
+      {"/run/user/1000", "fuse", false},
+      {"/dev/sda", "ext4", false},
       {"/snap/core/1", "squashfs", false},
       {"/var/lib/docker/overlay2/x/merged", "overlay", false},
   };
@@ -105,8 +111,8 @@ TEST(ClosestDrive, DeepestFolderHoldingThePath) {
     const char *path;
     int drive;
   } cases[] = {
-      {"/home/me", 0},        {"/home/me/src", 0}, {"/home/me/mnt/x", 2},
-      {"/home/meat/x", 3},    {"/home/mex", 1},    {"/etc", 1},
+      {"/home/me", 0},     {"/home/me/src", 0}, {"/home/me/mnt/x", 2},
+      {"/home/meat/x", 3}, {"/home/mex", 1},    {"/etc", 1},
   };
   for (const auto &c : cases)
     EXPECT_EQ(emu::ClosestDrive(folders, c.path), c.drive) << c.path;

@@ -39,9 +39,11 @@ TEST_F(HostDriveTest, ListsDirectoriesSortedByDosNameWithAttributes) {
   tree.Link("dangling", "nowhere");
   tree.Link("tofile", "notes.txt");
   HostDrive drive(tree.Root());
-  const std::vector<std::pair<std::string, int>> expected = {
-      {"ALPHA", 0x10}, {"HIDDEN~1", 0x12}, {"MYDOCU~1", 0x10},
-      {"TOALPHA", 0x10}, {"ZETA", 0x10}};
+  const std::vector<std::pair<std::string, int>> expected = {{"ALPHA", 0x10},
+                                                             {"HIDDEN~1", 0x12},
+                                                             {"MYDOCU~1", 0x10},
+                                                             {"TOALPHA", 0x10},
+                                                             {"ZETA", 0x10}};
   EXPECT_EQ(Listed(drive, {}), expected);
 }
 
@@ -88,7 +90,7 @@ TEST_F(HostDriveTest, LinksThatLoopOrLeaveTheFileSystemAreNotListed) {
   tree.Link("a/b/outside", tree.Root().parent_path().string());
   tree.Link("a/b/sibling", "../../c");
   tree.Dir("c");
-  tree.Link("a/proc", "/proc");  // another file system
+  tree.Link("a/proc", "/proc"); // another file system
   tree.Link("a/shm", "/dev/shm");
   HostDrive drive(tree.Root());
   EXPECT_EQ(Listed(drive, {"A"}),

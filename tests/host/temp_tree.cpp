@@ -14,8 +14,7 @@ namespace hosttest {
 
 TempTree::TempTree() {
   std::string pattern = (fs::temp_directory_path() / "dirpick-test-XXXXXX");
-  if (!mkdtemp(pattern.data()))
-    throw std::runtime_error("mkdtemp failed");
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   root_ = fs::canonical(pattern);
   fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read |
                              fs::perms::group_exec | fs::perms::others_read |
@@ -64,16 +63,14 @@ bool Caps(bool set, __user_cap_data_struct (&data)[2]) {
 
 NoPermissionOverride::NoPermissionOverride() {
   __user_cap_data_struct data[2] = {};
-  if (!Caps(false, data))
-    return;
+  if (!Caps(false, data)) return;
   saved_[0] = data[0].effective;
   data[0].effective &= ~Overrides;
   dropped_ = Caps(true, data);
 }
 
 NoPermissionOverride::~NoPermissionOverride() {
-  if (!dropped_)
-    return;
+  if (!dropped_) return;
   __user_cap_data_struct data[2] = {};
   if (Caps(false, data)) {
     data[0].effective = saved_[0];

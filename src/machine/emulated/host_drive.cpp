@@ -22,8 +22,7 @@ constexpr uint16_t ErrNotReady = 152;
 std::string Join(const std::string &folder, const std::string &name) {
   std::string path;
   path.reserve(folder.size() + 1 + name.size());
-  if (folder != "/")
-    path.append(folder);
+  if (folder != "/") path.append(folder);
   path.append(1, '/').append(name);
   return path;
 }
@@ -46,13 +45,10 @@ HostDrive::HostDrive(const std::string &folder) : folder_(RealPath(folder)) {
   struct stat cur = st;
   while (up != "/") {
     up = up.substr(0, up.rfind('/'));
-    if (up.empty())
-      up.push_back('/');
+    if (up.empty()) up.push_back('/');
     struct stat parent {};
-    if (stat(up.c_str(), &parent) != 0)
-      break;
-    if (parent.st_dev == cur.st_dev && parent.st_ino == cur.st_ino)
-      break;
+    if (stat(up.c_str(), &parent) != 0) break;
+    if (parent.st_dev == cur.st_dev && parent.st_ino == cur.st_ino) break;
     above_.emplace_back(parent.st_dev, parent.st_ino);
     cur = parent;
   }
@@ -82,19 +78,16 @@ bool HostDrive::Ready() {
 
 bool HostDrive::LoopsBack(const Listing &folder, dev_t dev, ino_t ino) const {
   for (const Listing *l = &folder; l; l = l->Parent)
-    if (l->Dev == dev && l->Ino == ino)
-      return true;
+    if (l->Dev == dev && l->Ino == ino) return true;
   for (const auto &[d, i] : above_)
-    if (d == dev && i == ino)
-      return true;
+    if (d == dev && i == ino) return true;
   return false;
 }
 
 HostDrive::Listing &HostDrive::Read(const std::string &host,
                                     const Listing *parent, dev_t dev,
                                     ino_t ino) {
-  if (readHook_)
-    readHook_();
+  if (readHook_) readHook_();
   Listing &listing = listings_.emplace_back();
   listing.Host = host;
   listing.Parent = parent;
@@ -103,16 +96,14 @@ HostDrive::Listing &HostDrive::Read(const std::string &host,
   int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR *dir = fd < 0 ? nullptr : fdopendir(fd);
   if (!dir) {
-    if (fd >= 0)
-      close(fd);
+    if (fd >= 0) close(fd);
     listing.Error = ErrPathNotFound;
     return listing;
   }
   std::vector<Entry> &found = listing.Entries;
   while (dirent *e = readdir(dir)) {
     const char *name = e->d_name;
-    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-      continue;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
     if (e->d_type != DT_DIR && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
       continue;
     struct stat st {};
@@ -122,8 +113,8 @@ HostDrive::Listing &HostDrive::Read(const std::string &host,
       continue; // another file system: a mount point, or a link onto one
     if (LoopsBack(listing, st.st_dev, st.st_ino))
       continue; // a link back to this folder or above it
-    found.push_back(Entry{{}, name, uint8_t(name[0] == '.' ? 0x12 : 0x10),
-                          st.st_dev, st.st_ino});
+    found.push_back(Entry{
+        {}, name, uint8_t(name[0] == '.' ? 0x12 : 0x10), st.st_dev, st.st_ino});
   }
   closedir(dir);
   std::sort(found.begin(), found.end(), [](const Entry &a, const Entry &b) {
@@ -144,14 +135,13 @@ HostDrive::Listing &HostDrive::Read(const std::string &host,
 
 HostDrive::Listing &HostDrive::ContentsOf(const Found &found) {
   if (!found.Item) {
-    if (!root_)
-      root_ = &Read(folder_, nullptr, dev_, ino_);
+    if (!root_) root_ = &Read(folder_, nullptr, dev_, ino_);
     return *root_;
   }
   Entry &e = *found.Item;
   if (!e.Contents)
-    e.Contents = &Read(Join(found.Parent->Host, e.HostName), found.Parent,
-                       e.Dev, e.Ino);
+    e.Contents =
+        &Read(Join(found.Parent->Host, e.HostName), found.Parent, e.Dev, e.Ino);
   return *e.Contents;
 }
 
@@ -163,8 +153,7 @@ HostDrive::Found HostDrive::Resolve(const DosPath &dir) {
     auto it = std::lower_bound(
         entries.begin(), entries.end(), component,
         [](const Entry &e, const std::string &n) { return e.DosName < n; });
-    if (it == entries.end() || it->DosName != component)
-      return {};
+    if (it == entries.end() || it->DosName != component) return {};
     found = Found{true, &listing, &*it};
   }
   return found;
@@ -172,14 +161,11 @@ HostDrive::Found HostDrive::Resolve(const DosPath &dir) {
 
 uint16_t HostDrive::List(const DosPath &dir, std::vector<DosEntry> &out) {
   out.clear();
-  if (!Ready())
-    return ErrNotReady;
+  if (!Ready()) return ErrNotReady;
   Found found = Resolve(dir);
-  if (!found.Ok)
-    return ErrPathNotFound;
+  if (!found.Ok) return ErrPathNotFound;
   const Listing &listing = ContentsOf(found);
-  if (listing.Error)
-    return listing.Error;
+  if (listing.Error) return listing.Error;
   out.reserve(listing.Entries.size());
   for (const Entry &e : listing.Entries)
     out.push_back(DosEntry{e.DosName, e.Attr, 0});
@@ -187,13 +173,10 @@ uint16_t HostDrive::List(const DosPath &dir, std::vector<DosEntry> &out) {
 }
 
 uint16_t HostDrive::CanEnter(const DosPath &dir) {
-  if (!Ready())
-    return ErrNotReady;
+  if (!Ready()) return ErrNotReady;
   Found found = Resolve(dir);
-  if (!found.Ok)
-    return ErrPathNotFound;
-  if (!found.Item)
-    return 0;
+  if (!found.Ok) return ErrPathNotFound;
+  if (!found.Item) return 0;
   // DOS makes a directory current only when it can be searched.
   Entry &e = *found.Item;
   if (e.Enterable < 0 || e.AskedIn != epoch_) {
@@ -213,32 +196,27 @@ uint16_t HostDrive::CanEnter(const DosPath &dir) {
 
 std::string HostDrive::HostPath(const DosPath &dir) {
   Found found = Resolve(dir);
-  if (!found.Ok)
-    return {};
+  if (!found.Ok) return {};
   return found.Item ? Join(found.Parent->Host, found.Item->HostName) : folder_;
 }
 
 bool HostDrive::DosPathOf(const std::string &hostPath, DosPath &out) {
   out.clear();
-  if (hostPath.compare(0, folder_.size(), folder_) != 0)
-    return false;
+  if (hostPath.compare(0, folder_.size(), folder_) != 0) return false;
   std::string rest = hostPath.substr(folder_.size());
   if (!rest.empty() && rest[0] != '/' && folder_ != "/")
     return false; // "/home/ab" is not inside "/home/a"
   Found found{true, nullptr, nullptr};
   for (std::size_t pos = 0; pos < rest.size();) {
     std::size_t end = rest.find('/', pos);
-    if (end == std::string::npos)
-      end = rest.size();
+    if (end == std::string::npos) end = rest.size();
     std::string part = rest.substr(pos, end - pos);
     pos = end + 1;
-    if (part.empty())
-      continue;
+    if (part.empty()) continue;
     Listing &listing = ContentsOf(found);
     auto it = std::find_if(listing.Entries.begin(), listing.Entries.end(),
                            [&](const Entry &e) { return e.HostName == part; });
-    if (it == listing.Entries.end())
-      return false;
+    if (it == listing.Entries.end()) return false;
     out.push_back(it->DosName);
     found = Found{true, &listing, &*it};
   }

@@ -5,9 +5,10 @@
 // to directories included), with DOS names from host_drive_names.hpp,
 // sorted by DOS name; so the names stay the same for the run. Whether a
 // directory can be entered is asked of the host again after every wait
-// for a key, so a folder removed while the tree is shown is not entered. Files are not listed: the directory search of the
-// program asks for directories only, and leaving files out keeps a home
-// folder with millions of files fast to read.
+// for a key, so a folder removed while the tree is shown is not entered. Files
+// are not listed: the directory search of the program asks for directories
+// only, and leaving files out keeps a home folder with millions of files fast
+// to read.
 //
 // What is never returned: a directory on another file system than the
 // drive's folder (mount points), and a link that leads back to the folder
@@ -17,10 +18,10 @@
 #include <sys/types.h>
 
 #include <cstdint>
-#include <functional>
-#include <string>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "machine/emulated/drive.hpp"

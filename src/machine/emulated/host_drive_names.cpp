@@ -17,13 +17,14 @@ bool IsDosChar(unsigned char c) {
          std::string_view::npos;
 }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+}
 
 bool IsDeviceName(std::string_view base) {
   static const char *const devices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$"};
   for (const char *d : devices)
-    if (base == d)
-      return true;
+    if (base == d) return true;
   return base.size() == 4 &&
          (base.substr(0, 3) == "COM" || base.substr(0, 3) == "LPT") &&
          base[3] >= '1' && base[3] <= '9';
@@ -33,10 +34,8 @@ bool IsDeviceName(std::string_view base) {
 std::string AliasChars(std::string_view part, std::size_t max) {
   std::string out;
   for (char c : part) {
-    if (out.size() == max)
-      break;
-    if (c == ' ' || c == '.')
-      continue;
+    if (out.size() == max) break;
+    if (c == ' ' || c == '.') continue;
     out += IsDosChar(static_cast<unsigned char>(c)) ? Upper(c) : '_';
   }
   return out;
@@ -58,21 +57,17 @@ std::string ShortNameOf(std::string_view host) {
   std::string_view base = host.substr(0, dot);
   std::string_view ext =
       dot == std::string_view::npos ? std::string_view() : host.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || ext.size() > 3)
-    return {};
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return {};
   if (dot != std::string_view::npos && ext.empty())
     return {}; // "NAME." has no DOS form
   for (char c : base)
-    if (!IsDosChar(static_cast<unsigned char>(c)))
-      return {};
+    if (!IsDosChar(static_cast<unsigned char>(c))) return {};
   for (char c : ext)
-    if (!IsDosChar(static_cast<unsigned char>(c)))
-      return {};
+    if (!IsDosChar(static_cast<unsigned char>(c))) return {};
   std::string out;
   for (char c : base)
     out += Upper(c);
-  if (IsDeviceName(out))
-    return {};
+  if (IsDeviceName(out)) return {};
   if (!ext.empty()) {
     out += '.';
     for (char c : ext)
@@ -92,16 +87,15 @@ std::string AliasOf(std::string_view host, unsigned n) {
   std::string suffix(1, '~');
   suffix.append(std::to_string(n));
   std::string out = AliasChars(base, 8 - suffix.size());
-  if (out.empty())
-    out.push_back('_');
+  if (out.empty()) out.push_back('_');
   out += suffix;
   std::string e = AliasChars(ext, 3);
-  if (!e.empty())
-    out.append(1, '.').append(e);
+  if (!e.empty()) out.append(1, '.').append(e);
   return out;
 }
 
-std::vector<std::string> AssignDosNames(const std::vector<std::string> &hostNames) {
+std::vector<std::string>
+AssignDosNames(const std::vector<std::string> &hostNames) {
   std::vector<std::string> names(hostNames.size());
   std::unordered_set<std::string> taken;
   taken.reserve(hostNames.size() * 2);
@@ -116,8 +110,7 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string> &hostName
   // of many names with one prefix stays linear.
   std::unordered_map<std::string, unsigned> nextN;
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (!names[i].empty())
-      continue;
+    if (!names[i].empty()) continue;
     std::string stem = AliasOf(hostNames[i], 1);
     unsigned &n = nextN.try_emplace(stem, 1u).first->second;
     for (;; ++n) {

@@ -23,6 +23,7 @@ std::string AliasOf(std::string_view host, unsigned n);
 // their upper-case form unless an earlier one already took it; the rest
 // get the lowest free alias, in host-name order, so the same folder always
 // gives the same names.
-std::vector<std::string> AssignDosNames(const std::vector<std::string> &hostNames);
+std::vector<std::string>
+AssignDosNames(const std::vector<std::string> &hostNames);
 
 } // namespace emu

@@ -17,8 +17,7 @@ std::string Unescape(const std::string &field) {
       bool octal = true;
       for (std::size_t k = 1; k <= 3; ++k) {
         char c = field[i + k];
-        if (c < '0' || c > '7')
-          octal = false;
+        if (c < '0' || c > '7') octal = false;
         value = value * 8 + (c - '0');
       }
       if (octal) {
@@ -33,8 +32,7 @@ std::string Unescape(const std::string &field) {
 }
 
 bool Under(const std::string &path, const std::string &folder) {
-  if (folder == "/")
-    return !path.empty() && path[0] == '/';
+  if (folder == "/") return !path.empty() && path[0] == '/';
   return path.compare(0, folder.size(), folder) == 0 &&
          (path.size() == folder.size() || path[folder.size()] == '/');
 }
@@ -55,8 +53,7 @@ std::vector<Mount> ParseMountInfo(const std::string &text) {
     std::size_t dash = 6;
     while (dash < f.size() && f[dash] != "-")
       ++dash;
-    if (f.size() < 6 || dash + 1 >= f.size())
-      continue;
+    if (f.size() < 6 || dash + 1 >= f.size()) continue;
     mounts.push_back(Mount{Unescape(f[4]), f[dash + 1], f[2], Unescape(f[3])});
   }
   return mounts;
@@ -64,36 +61,34 @@ std::vector<Mount> ParseMountInfo(const std::string &text) {
 
 bool IsUserFileSystem(const Mount &mount) {
   static const std::set<std::string> system = {
-      "autofs",  "binfmt_misc", "bpf",       "cgroup",     "cgroup2",
-      "configfs", "debugfs",    "devpts",    "devtmpfs",   "efivarfs",
-      "fusectl", "hugetlbfs",   "mqueue",    "nsfs",       "overlay",
-      "proc",    "pstore",      "ramfs",     "rpc_pipefs", "securityfs",
-      "selinuxfs", "squashfs",  "sysfs",     "tmpfs",      "tracefs",
-      "fuse.snapfuse", "fuse.portal", "fuse.gvfsd-fuse", "nfsd"};
-  if (system.count(mount.Type))
-    return false;
+      "autofs",    "binfmt_misc",   "bpf",         "cgroup",
+      "cgroup2",   "configfs",      "debugfs",     "devpts",
+      "devtmpfs",  "efivarfs",      "fusectl",     "hugetlbfs",
+      "mqueue",    "nsfs",          "overlay",     "proc",
+      "pstore",    "ramfs",         "rpc_pipefs",  "securityfs",
+      "selinuxfs", "squashfs",      "sysfs",       "tmpfs",
+      "tracefs",   "fuse.snapfuse", "fuse.portal", "fuse.gvfsd-fuse",
+      "nfsd"};
+  if (system.count(mount.Type)) return false;
   for (const char *area : {"/proc", "/sys", "/dev", "/run"})
-    if (Under(mount.Point, area))
-      return false;
+    if (Under(mount.Point, area)) return false;
   return true;
 }
 
 std::vector<DriveFolder> DefaultDriveTable(const std::string &home,
-                                         const std::vector<Mount> &mounts) {
+                                           const std::vector<Mount> &mounts) {
   std::vector<DriveFolder> table;
-  if (!home.empty())
-    table.push_back({'C', home});
+  if (!home.empty()) table.push_back({'C', home});
   table.push_back({'D', "/"});
-  std::set<std::string> shown; // device and root: a bind mount shows nothing new
+  std::set<std::string>
+      shown; // device and root: a bind mount shows nothing new
   std::set<std::string> points{home, "/"};
   for (const Mount &m : mounts) {
-    if (m.Point == "/")
-      shown.insert(m.Device + m.Root);
+    if (m.Point == "/") shown.insert(m.Device + m.Root);
   }
   char next = 'E';
   for (const Mount &m : mounts) {
-    if (next > 'Z')
-      break;
+    if (next > 'Z') break;
     struct stat st {};
     if (!IsUserFileSystem(m) || points.count(m.Point) ||
         stat(m.Point.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
@@ -112,8 +107,7 @@ bool ParseDriveOption(const std::string &text, DriveFolder &out,
     return false;
   }
   char letter = text[0];
-  if (letter >= 'a' && letter <= 'z')
-    letter = letter - 'a' + 'A';
+  if (letter >= 'a' && letter <= 'z') letter = letter - 'a' + 'A';
   if (letter < 'A' || letter > 'Z') {
     error = std::string("--drive: '") + text[0] + "' is not a drive letter";
     return false;

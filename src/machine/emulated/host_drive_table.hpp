@@ -30,7 +30,7 @@ bool IsUserFileSystem(const Mount &mount);
 // host's root, then one letter for each other user file system in mount
 // order (bind mounts of one already shown are left out).
 std::vector<DriveFolder> DefaultDriveTable(const std::string &home,
-                                         const std::vector<Mount> &mounts);
+                                           const std::vector<Mount> &mounts);
 
 // "X=DIR" (letter in either case, DIR not empty) as given to --drive;
 // false with a reason in error otherwise.

@@ -35,8 +35,7 @@ void Pc::Impl::Idle(Pc &pc) {
   if (!IdleHook) throw ProgramStopped{};
   IdleHook(pc);
   for (char letter = 'A'; letter <= 'Z'; ++letter)
-    if (Drive *drive = Dos.DriveAt(letter))
-      drive->MayHaveChanged();
+    if (Drive *drive = Dos.DriveAt(letter)) drive->MayHaveChanged();
 }
 
 Pc::Pc(const Config &config) : impl_(std::make_unique<Impl>(config)) {
@@ -139,7 +138,9 @@ uint64_t Pc::VideoGeneration() const {
 bool Pc::PushKey(uint16_t word) {
   return impl_->Keys.Push(word);
 }
-bool Pc::WaitIsPoll() const { return impl_->Polling; }
+bool Pc::WaitIsPoll() const {
+  return impl_->Polling;
+}
 
 std::vector<uint16_t> Pc::WaitingKeys() const {
   return impl_->Keys.Words();

@@ -1,5 +1,7 @@
 #include "browser/key_loop.hpp"
 
+#include "browser/browser_view.hpp"
+
 #include "app/driver.hpp"
 #include "browser/layout.hpp"
 #include "browser/rows.hpp"
@@ -7,6 +9,9 @@
 #include "tree/dir_list.hpp"
 
 namespace {
+
+// The current node of the running key loop, for SelectedNode.
+NodeRef Selected = NoNode;
 
 constexpr uint8_t KeyEnter = 13;
 constexpr uint8_t KeyEsc = 27;
@@ -44,6 +49,10 @@ bool ExtendedKey(uint8_t scan, NodeRef &current) {
 
 } // namespace
 
+NodeRef SelectedNode() {
+  return Selected;
+}
+
 void BrowseTree() {
   uint8_t screenRight = static_cast<uint8_t>(WindowMaxX + 1);
   uint8_t screenBottom = static_cast<uint8_t>(WindowMaxY + 1);
@@ -52,6 +61,7 @@ void BrowseTree() {
   NodeRef current = TreeHead;
   bool done = false;
   while (!done) {
+    Selected = current;
     uint8_t key = ReadKey();
     if (key == KeyEsc || key == KeyEnter) {
       done = true;
@@ -60,5 +70,6 @@ void BrowseTree() {
       done = ExtendedKey(ReadKey(), current);
     }
   }
+  Selected = NoNode;
   SetWindow(1, 1, screenRight, screenBottom);
 }

@@ -113,10 +113,14 @@ bool SetUpDrives(emu::Pc &pc, const std::vector<emu::DriveFolder> &chosen,
 }
 
 std::string CurrentHostFolder(emu::Pc &pc) {
-  char letter = pc.CurrentDrive();
-  emu::Drive *drive = pc.DriveAt(letter);
+  return HostFolderOf(pc, pc.CurrentDir(pc.CurrentDrive()));
+}
+
+std::string HostFolderOf(emu::Pc &pc, const std::string &dosPath) {
+  if (dosPath.size() < 3 || dosPath[1] != ':') return {};
+  emu::Drive *drive = pc.DriveAt(dosPath[0]);
   if (!drive) return {};
-  return drive->HostPath(Components(pc.CurrentDir(letter)));
+  return drive->HostPath(Components(dosPath));
 }
 
 } // namespace host

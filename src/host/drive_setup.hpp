@@ -20,4 +20,8 @@ bool SetUpDrives(emu::Pc &pc, const std::vector<emu::DriveFolder> &chosen,
 // The host folder of the current directory of the current drive.
 std::string CurrentHostFolder(emu::Pc &pc);
 
+// The host folder a DOS path ("X:\A\B") stands for; empty when its drive
+// has no host folder behind it or the path names nothing there.
+std::string HostFolderOf(emu::Pc &pc, const std::string &dosPath);
+
 } // namespace host

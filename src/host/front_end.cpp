@@ -12,6 +12,7 @@
 #include "app/program.hpp"
 #include "host/drive_setup.hpp"
 #include "host/key_words.hpp"
+#include "host/selection.hpp"
 #include "host/terminal.hpp"
 #include "machine/emulated/host_drive.hpp"
 
@@ -60,6 +61,7 @@ public:
   // it in the terminal.
   void Idle() {
     Waiting = 1;
+    terminal_.Status().SetPath(SelectedHostPath(pc_));
     terminal_.Render(pc_);
     if (pc_.WaitIsPoll())
       AwaitKey();

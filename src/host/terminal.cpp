@@ -171,6 +171,7 @@ void Terminal::Render(const emu::Pc &pc) {
                          "\xC3\x97" + std::to_string(rows);
       mvaddnstr(0, 0, text.c_str(), COLS > 0 ? COLS : 0);
       curs_set(0);
+      cursor_ = 0;
       refresh();
     }
     tooSmall_ = true;
@@ -178,13 +179,17 @@ void Terminal::Render(const emu::Pc &pc) {
     return;
   }
   tooSmall_ = false;
-  if (full_ || rows != rows_ || columns != columns_) {
+  int top = (LINES - rows) / 2, left = (COLS - columns) / 2;
+  if (full_ || rows != rows_ || columns != columns_ || top != top_ ||
+      left != left_) {
     erase();
     shown_.assign(static_cast<std::size_t>(rows) * columns, 0xFFFF);
     rows_ = rows;
     columns_ = columns;
+    top_ = top;
+    left_ = left;
     full_ = false;
-    cursor_ = -1;
+    statusDrawn_ = false;
   }
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < columns; ++x) {
@@ -207,17 +212,32 @@ void Terminal::Render(const emu::Pc &pc) {
           static_cast<wchar_t>(emu::Cp437ToUnicode(cell & 0xFF)), 0};
       cchar_t cc;
       setcchar(&cc, glyph, attrs, pair, nullptr);
-      mvadd_wch(y, x, &cc);
+      mvadd_wch(top_ + y, left_ + x, &cc);
     }
   }
+  RenderStatus();
   bool visible = !(pc.CursorStart() & 0x20) && pc.CursorRow() < rows &&
                  pc.CursorColumn() < columns;
-  if (visible) move(pc.CursorRow(), pc.CursorColumn());
-  if (visible != (cursor_ == 1)) {
+  if (visible) move(top_ + pc.CursorRow(), left_ + pc.CursorColumn());
+  // The terminal's cursor shows exactly when the program's does; -1 (not
+  // yet set) always takes the first call.
+  if (cursor_ != (visible ? 1 : 0)) {
     curs_set(visible ? 1 : 0);
     cursor_ = visible ? 1 : 0;
   }
   refresh();
+}
+
+void Terminal::RenderStatus() {
+  int row = top_ + rows_;
+  if (row >= LINES) return;
+  if (statusDrawn_ && statusShown_ == status_.Generation()) return;
+  std::wstring text = status_.Text(COLS);
+  move(row, 0);
+  clrtoeol();
+  mvaddnwstr(row, 0, text.c_str(), static_cast<int>(text.size()));
+  statusShown_ = status_.Generation();
+  statusDrawn_ = true;
 }
 
 bool Terminal::Typeahead() {

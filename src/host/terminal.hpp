@@ -14,6 +14,7 @@
 
 #include "host/cell_style.hpp"
 #include "host/options.hpp"
+#include "host/status_row.hpp"
 #include "machine/emulated/pc.hpp"
 
 namespace host {
@@ -30,9 +31,15 @@ public:
   // Leaves the alternate screen and gives the terminal its modes back.
   void Close();
 
-  // Shows the emulated screen: the cells that changed, the cursor; or,
+  // Shows the emulated screen, centred: the cells that changed, the
+  // cursor, and the status row below it when the terminal has the room; or,
   // while the terminal is smaller than the screen, a line asking for more.
   void Render(const emu::Pc &pc);
+  // The row below the PC screen; shown by the next Render.
+  StatusRow &Status() { return status_; }
+  // Where the PC screen's top-left cell stands on the terminal (0-based).
+  int ScreenTop() const { return top_; }
+  int ScreenLeft() const { return left_; }
   // The next Render redraws everything (after a resize or a resume).
   void Invalidate();
 
@@ -58,6 +65,7 @@ public:
 
 private:
   void Style(uint8_t attr, attr_t &attrs, short &pair);
+  void RenderStatus();
   Input ReadTerminal(int timeoutMs);
 
   FILE *tty_ = nullptr;
@@ -65,6 +73,10 @@ private:
   Palette palette_ = Palette::Mono;
   std::vector<uint16_t> shown_; // cells as drawn, rows x columns
   int rows_ = 0, columns_ = 0;
+  int top_ = 0, left_ = 0; // the PC screen's place on the terminal
+  StatusRow status_;
+  unsigned statusShown_ = 0; // the status row's generation as drawn
+  bool statusDrawn_ = false;
   bool full_ = true;
   bool tooSmall_ = false;
   int cursor_ = -1;

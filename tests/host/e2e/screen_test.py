@@ -1,0 +1,98 @@
+"""dirpick's screen in a real terminal (tmux): where the PC screen stands,
+the row below it, colours by terminal type, the cursor, and the keys a
+Linux user expects on top of the program's own.
+
+Usage: screen_test.py DIRPICK CASE"""
+
+import os
+import shlex
+import sys
+import time
+
+from tmux_pane import Pane, Workspace, wait_for_file
+
+DIRPICK = None
+
+
+class Run:
+    """dirpick in a pane of the given size; its output and status kept."""
+
+    def __init__(self, ws, args, width=100, height=30, env=None, start=None):
+        self.ws = ws
+        q = shlex.quote
+        self.tag = "%d" % time.monotonic_ns()
+        script = "cd %s; %s %s > %s; echo $? > %s; sleep 60" % (
+            q(start or ws.root), q(DIRPICK), " ".join(q(a) for a in args),
+            q(self.file("out")), q(self.file("rc")))
+        self.pane = Pane("bash --norc --noprofile -c %s" % q(script),
+                         width=width, height=height, env=env)
+        ws.panes.append(self.pane)
+
+    def file(self, name):
+        return self.ws.path(name + "." + self.tag)
+
+    def result(self):
+        rc = int(wait_for_file(self.file("rc")))
+        with open(self.file("out"), "rb") as f:
+            return rc, f.read()
+
+    def rows(self):
+        return self.pane.screen().split("\n")
+
+
+def home(ws):
+    ws.dir("My Documents/notes")
+    ws.dir("zeta")
+    return ["--drive", "C=" + ws.root]
+
+
+def case_centred_with_the_host_path_below(ws):
+    args = home(ws)
+    run = Run(ws, args, width=100, height=30)
+    run.pane.wait_for("Selected path is C:\\")
+    rows = run.rows()
+    # 80 x 25 in 100 x 30: 10 columns and 2 rows of margin at the top left.
+    frame = [i for i, r in enumerate(rows) if "╔" in r]
+    assert frame and rows[frame[0]].index("╔") >= 10, rows
+    help_row = [i for i, r in enumerate(rows) if "Navigate tree" in r][0]
+    assert help_row == 2 + 22, (help_row, rows)
+    assert rows[27].rstrip() == ws.root, rows[27]
+    assert run.pane.display("#{cursor_flag}") == "0", "terminal cursor shows"
+    run.pane.keys("Down")
+    run.pane.wait_for("Selected path is C:\\MYDOCU~1")
+    run.pane.wait_until(
+        lambda: run.rows()[27].rstrip() == ws.path("My Documents"),
+        "the real name in the row below the screen")
+    run.pane.keys("Escape")
+    assert run.result()[0] == 0
+
+
+def case_long_host_path_is_shortened_in_the_middle(ws):
+    deep = "a-rather-long-folder-name/" * 4 + "the-end"
+    ws.dir(deep)
+    run = Run(ws, ["--drive", "C=" + ws.root], width=80, height=26)
+    run.pane.wait_for("Selected path is C:\\")
+    for _ in range(5):
+        run.pane.keys("Down")
+    run.pane.wait_for("Selected path is C:" + "\\A-RATH~1" * 4 + "\\THE-END")
+    run.pane.wait_until(lambda: run.rows()[25].rstrip().endswith("the-end"),
+                        "the folder's own name at the end of the row")
+    shown = run.rows()[25].rstrip()
+    assert "…" in shown and shown.startswith(ws.root[:20]), shown
+    assert len(shown) <= 80, shown
+    run.pane.keys("Escape")
+    assert run.result()[0] == 0
+
+
+CASES = {name[len("case_"):]: f for name, f in globals().items()
+         if name.startswith("case_")}
+
+if __name__ == "__main__":
+    DIRPICK = os.path.abspath(sys.argv[1])
+    for name in sys.argv[2:] or sorted(CASES):
+        ws = Workspace()
+        try:
+            CASES[name](ws)
+            print("ok", name)
+        finally:
+            ws.close()

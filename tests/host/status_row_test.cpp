@@ -1,0 +1,72 @@
+// The row below the PC screen: the highlighted folder's host path,
+// shortened in the middle, and a note at the right end.
+#include "host/status_row.hpp"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace host {
+namespace {
+
+class StatusRowTest : public ::testing::Test {
+protected:
+  void SetUp() override { std::setlocale(LC_CTYPE, "C.UTF-8"); }
+};
+
+struct Shortening {
+  const wchar_t *Text;
+  int Width;
+  const wchar_t *Shown;
+};
+
+TEST_F(StatusRowTest, ShortensInTheMiddleKeepingTheEndLonger) {
+  const Shortening cases[] = {
+      {L"/home/ann", 20, L"/home/ann"}, // fits: unchanged
+      {L"/home/ann", 9, L"/home/ann"},  // exactly fits
+      {L"/home/ann/projects", 9, L"/hom…ects"},
+      {L"/home/ann/projects", 10, L"/hom…jects"}, // the end gets the odd one
+      {L"abcdef", 1, L"…"},
+      {L"abcdef", 0, L""},
+      {L"/\u6f22\u5b57\u6f22\u5b57/x", 6, L"/…\u5b57/x"}, // wide: 2 columns
+  };
+  for (const Shortening &c : cases) {
+    std::wstring shown = ShortenMiddle(c.Text, c.Width);
+    EXPECT_EQ(shown, c.Shown) << "width " << c.Width;
+    EXPECT_LE(Columns(shown), c.Width);
+  }
+}
+
+TEST_F(StatusRowTest, NamesThatAreNotTextCannotReachTheTerminal) {
+  // A name with an escape sequence, a newline and a byte that is not
+  // UTF-8: each shows as U+FFFD, so nothing reaches the terminal raw.
+  std::wstring shown = Printable("a\x1b[2Jb\nc\xff"
+                                 "d\xc3\xa9");
+  EXPECT_EQ(shown, L"a\uFFFD[2Jb\uFFFDc\uFFFDd\u00e9");
+}
+
+TEST_F(StatusRowTest, PathOnTheLeftNoteOnTheRightAlwaysTheFullWidth) {
+  StatusRow row;
+  row.SetPath("/home/ann/My Documents");
+  EXPECT_EQ(row.Text(24), L"/home/ann/My Documents  ");
+  row.SetNote("3 folders read");
+  // 30 columns: 15 for the path, a blank, 14 for the note.
+  EXPECT_EQ(row.Text(30), L"/home/a…cuments 3 folders read");
+  row.SetPath("");
+  EXPECT_EQ(row.Text(16), L"  3 folders read");
+  row.SetNote("a note longer than the row");
+  EXPECT_EQ(Columns(row.Text(10)), 10);
+}
+
+TEST_F(StatusRowTest, GenerationChangesOnlyWithTheText) {
+  StatusRow row;
+  unsigned start = row.Generation();
+  row.SetPath("/a");
+  row.SetPath("/a");
+  EXPECT_EQ(row.Generation(), start + 1);
+  row.SetNote("n");
+  EXPECT_EQ(row.Generation(), start + 2);
+}
+
+} // namespace
+} // namespace host

@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Lists every #include between folders of src/ and names the arrows that
+point up.
+
+    tools/include_arrows.py [--files] [--check] [ROOT]
+
+Prints one line per pair of folders ("from -> to  count"), with --files
+also every include behind it. A folder is the directory of a file below
+src/ (src/machine/emulated/pc.cpp is in machine/emulated). An arrow points
+up when it goes from a lower layer of the system to a higher one, or
+between tree/, browser/ and prompts/ other than downward (browser and
+prompts to tree). The front ends (host/, runner/) sit above the system and
+the machines below it. With --check the exit status is 1 when an arrow
+points up.
+"""
+import os
+import re
+import sys
+from collections import defaultdict
+
+# Higher numbers are higher in the house. Folders on one level may not
+# include each other.
+LAYERS = {
+    "host": 9,
+    "runner": 9,
+    "app": 7,
+    "browser": 6,
+    "prompts": 6,
+    "tree": 5,
+    "screen": 4,
+    "state": 3,
+    "platform": 2,
+    "machine": 1,  # machine/machine.hpp, the interface
+}
+# The machines implement the interface: below the system, above nothing
+# of it.
+MACHINE_PREFIX = "machine/"
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def layer(folder):
+    if folder.startswith(MACHINE_PREFIX):
+        return 0
+    top = folder.split("/")[0]
+    return LAYERS.get(top, LAYERS.get(folder))
+
+
+def points_up(source, target):
+    a, b = layer(source), layer(target)
+    if a is None or b is None:
+        return False
+    # A machine may include the interface it implements and its own rooms.
+    if source.startswith(MACHINE_PREFIX) and (
+        target == "machine" or target.startswith(MACHINE_PREFIX)
+    ):
+        return False
+    return b >= a
+
+
+def collect(root):
+    src = os.path.join(root, "src")
+    arrows = defaultdict(list)
+    for base, _, files in os.walk(src):
+        for name in sorted(files):
+            if not name.endswith((".cpp", ".hpp", ".S", ".h")):
+                continue
+            path = os.path.join(base, name)
+            folder = os.path.relpath(base, src)
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for line in f:
+                    m = INCLUDE.match(line)
+                    if not m or "/" not in m.group(1):
+                        continue
+                    target = os.path.dirname(m.group(1))
+                    if target == folder:
+                        continue
+                    arrows[(folder, target)].append(
+                        (os.path.relpath(path, src), m.group(1))
+                    )
+    return arrows
+
+
+def main(argv):
+    files = "--files" in argv
+    check = "--check" in argv
+    rest = [a for a in argv if not a.startswith("--")]
+    root = rest[0] if rest else os.path.join(os.path.dirname(__file__), "..")
+    arrows = collect(root)
+    up = []
+    for (source, target) in sorted(arrows):
+        entries = arrows[(source, target)]
+        mark = "  UP" if points_up(source, target) else ""
+        if mark:
+            up.append((source, target))
+        print(f"{source} -> {target}  {len(entries)}{mark}")
+        if files:
+            for path, inc in sorted(entries):
+                print(f"    {path}: {inc}")
+    print(f"{len(arrows)} folder pairs, "
+          f"{sum(len(v) for v in arrows.values())} includes, "
+          f"{len(up)} pointing up")
+    for source, target in up:
+        print(f"up: {source} -> {target}")
+    return 1 if check and up else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

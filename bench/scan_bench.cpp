@@ -14,15 +14,17 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/driver.hpp"
 #include "app/options.hpp"
+#include "app/read_tree.hpp"
+#include "line_walks.hpp"
 #include "machine/emulated/host_drive.hpp"
 #include "machine/emulated/pc.hpp"
 #include "platform/console.hpp"
 #include "platform/dos.hpp"
 #include "screen/video.hpp"
+#include "state/directories.hpp"
+#include "state/options.hpp"
 #include "tree/dir_list.hpp"
-#include "tree/fast_lines.hpp"
 #include "tree/line_builder.hpp"
 #include "tree_maker.hpp"
 
@@ -114,11 +116,11 @@ void BM_ScanWide(benchmark::State &s) {
 void BM_ScanDeep(benchmark::State &s) {
   ScanAndLines(s, bench::Shape::Deep);
 }
-void BM_LinesFastWide(benchmark::State &s) {
-  LinesOnly(s, bench::Shape::Wide, BuildLinesFast);
+void BM_LinesWide(benchmark::State &s) {
+  LinesOnly(s, bench::Shape::Wide, BuildLines);
 }
 void BM_LinesWalksWide(benchmark::State &s) {
-  LinesOnly(s, bench::Shape::Wide, BuildLinesByWalks);
+  LinesOnly(s, bench::Shape::Wide, walks::BuildLinesByWalks);
 }
 
 } // namespace
@@ -137,10 +139,7 @@ BENCHMARK(BM_ScanDeep)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK(BM_LinesFastWide)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesWide)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 // The walks as written, for comparison: quadratic, so the small tree only.
 BENCHMARK(BM_LinesWalksWide)
     ->Arg(10000)

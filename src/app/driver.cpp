@@ -2,24 +2,20 @@
 
 #include "app/exit_steps.hpp"
 #include "app/options.hpp"
+#include "app/read_tree.hpp"
 #include "browser/key_loop.hpp"
 #include "platform/console.hpp"
 #include "platform/dos.hpp"
+#include "platform/screen_size.hpp"
 #include "prompts/drive_prompt.hpp"
 #include "prompts/notice.hpp"
+#include "screen/video.hpp"
+#include "state/colours.hpp"
+#include "state/directories.hpp"
+#include "state/flags.hpp"
+#include "state/options.hpp"
+#include "state/saved_console.hpp"
 #include "tree/dir_list.hpp"
-
-Text255 StartDir;
-Text255 TargetDir;
-Text255 CallerDir;
-uint16_t SavedScreen[SavedCells];
-const uint16_t *Background;
-uint8_t SavedCursorX, SavedCursorY;
-uint16_t SavedAttr;
-uint16_t SavedMode;
-bool TreeTooLong;
-bool DriveRequest;
-bool DriveChosen;
 
 namespace {
 
@@ -43,10 +39,11 @@ uint16_t WideScreen[SavedCells];
 // caller's screen still reads as it did behind the program.
 const uint16_t *BackgroundFor(uint16_t mode) {
   if (!FortyColumns(mode)) return SavedScreen;
-  for (uint16_t y = 0; y < 25; ++y)
-    for (uint16_t x = 0; x < 80; ++x)
-      WideScreen[y * 80 + x] =
-          x < 40 ? SavedScreen[y * 40 + x] : static_cast<uint16_t>(0x0720);
+  for (uint16_t y = 0; y < SavedRows; ++y)
+    for (uint16_t x = 0; x < ScreenColumns; ++x)
+      WideScreen[y * ScreenColumns + x] =
+          x < NarrowColumns ? SavedScreen[y * NarrowColumns + x]
+                            : static_cast<uint16_t>(0x0720);
   return WideScreen;
 }
 
@@ -55,11 +52,12 @@ void SetSchemeAttr() {
 }
 
 void StartUp() {
+  SetBreakHandler(EndOnBreak);
   SavedCursorX = CursorX();
   SavedCursorY = CursorY();
   SavedAttr = ConsoleAttr;
   SavedMode = ConsoleMode;
-  MaxPathLen = 0;
+  ClearMaxPathLen();
   HideCursor();
   SaveScreen(SavedScreen);
   ChooseColours();
@@ -85,11 +83,19 @@ void ReadOrPrompt() {
     // their own.
     ChangeDir(StartDir);
     DriveChosen = SelectDrive();
+    DriveRequest = false;
     StartDir = GetCurrentDir(0);
     if (DriveChosen) ReadTree();
   } else {
     ReadTree();
   }
+}
+
+void Browse() {
+  RestoreScreen(Background);
+  Choice choice = BrowseTree();
+  if (choice.What == Outcome::Picked) TargetDir = FullPath(choice.Node);
+  DriveRequest = choice.What == Outcome::WantsDrive;
 }
 
 } // namespace
@@ -108,8 +114,7 @@ void ProgramMain() {
     } else if (OutOfNodes) {
       ShowNotice();
     } else {
-      RestoreScreen(Background);
-      BrowseTree();
+      Browse();
     }
   } while (DriveRequest);
   ExitSteps(0);

@@ -4,16 +4,22 @@
 #include "machine/machine.hpp"
 #include "platform/console.hpp"
 #include "platform/dos.hpp"
+#include "screen/video.hpp"
+#include "state/directories.hpp"
+#include "state/saved_console.hpp"
 
 namespace {
 
+// The drive letter, colon and backslash a path begins with.
+constexpr uint8_t RootLength = 3;
+
 // Leaves the caller in a directory that exists: the target, else the
 // directory it started in, else the root of that drive.
-bool EnterTarget() {
-  if (ChangeDir(TargetDir) == 0) return true;
+bool EnterTarget(const Text255 &target) {
+  if (ChangeDir(target) == 0) return true;
   if (ChangeDir(CallerDir) != 0) {
     Text255 root;
-    root.Append(CallerDir.Text, 3);
+    root.Append(CallerDir.Text, RootLength);
     ChangeDir(root);
   }
   return false;
@@ -30,7 +36,7 @@ void RestoreCallerConsole() {
 } // namespace
 
 void ExitSteps(uint8_t code) {
-  if (!EnterTarget() && code == 0) code = ExitTargetFailed;
+  if (!EnterTarget(TargetDir) && code == 0) code = ExitTargetFailed;
   RestoreCallerConsole();
   DosExit(code);
 }
@@ -39,8 +45,7 @@ void ExitSteps(uint8_t code) {
 // its start directory with its console as found, then echoes ^C as DOS
 // does.
 void EndOnBreak() {
-  TargetDir = CallerDir;
-  EnterTarget();
+  EnterTarget(CallerDir);
   RestoreCallerConsole();
   BiosTeletype('^');
   BiosTeletype('C');

@@ -1,13 +1,8 @@
 #include "app/options.hpp"
 
 #include "platform/console.hpp"
-
-BoundedString<12> SearchMask;
-uint16_t FontFlag;
-uint8_t TextFg;
-uint8_t TextBg;
-uint8_t StartDirFg;
-uint8_t HighlightBg;
+#include "state/colours.hpp"
+#include "state/options.hpp"
 
 void ParseOptions() {
   SearchMask.Assign("*.*");

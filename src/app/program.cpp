@@ -1,5 +1,3 @@
-#include "app/program.hpp"
-
 #include "app/driver.hpp"
 #include "machine/machine.hpp"
 #include "platform/console.hpp"

@@ -1,8 +1,6 @@
 #include "browser/key_loop.hpp"
 
 #include "browser/browser_view.hpp"
-
-#include "app/driver.hpp"
 #include "browser/layout.hpp"
 #include "browser/rows.hpp"
 #include "platform/console.hpp"
@@ -20,7 +18,8 @@ constexpr uint8_t ScanDown = 0x50;
 constexpr uint8_t ScanHome = 0x47;
 constexpr uint8_t ScanF10 = 0x44;
 
-// Acts on the scan code of an extended key; true when it ends the browser.
+// Acts on the scan code of an extended key; true when it ends the browser
+// (F10: the user wants another drive).
 bool ExtendedKey(uint8_t scan, NodeRef &current) {
   switch (scan) {
   case ScanUp:
@@ -40,7 +39,6 @@ bool ExtendedKey(uint8_t scan, NodeRef &current) {
     ShowPage(TreeHead, 0);
     return false;
   case ScanF10:
-    DriveRequest = true;
     return true;
   default:
     return false;
@@ -53,23 +51,28 @@ NodeRef SelectedNode() {
   return Selected;
 }
 
-void BrowseTree() {
+Choice BrowseTree() {
   uint8_t screenRight = static_cast<uint8_t>(WindowMaxX + 1);
   uint8_t screenBottom = static_cast<uint8_t>(WindowMaxY + 1);
   OpenBrowser();
   ShowPage(TreeHead, 0);
   NodeRef current = TreeHead;
+  Choice choice = {Outcome::Left, NoNode};
   bool done = false;
   while (!done) {
     Selected = current;
     uint8_t key = ReadKey();
-    if (key == KeyEsc || key == KeyEnter) {
+    if (key == KeyEsc) {
       done = true;
-      if (key == KeyEnter) TargetDir = FullPath(current);
-    } else if (key == 0) {
-      done = ExtendedKey(ReadKey(), current);
+    } else if (key == KeyEnter) {
+      choice = {Outcome::Picked, current};
+      done = true;
+    } else if (key == 0 && ExtendedKey(ReadKey(), current)) {
+      choice = {Outcome::WantsDrive, NoNode};
+      done = true;
     }
   }
   Selected = NoNode;
   SetWindow(1, 1, screenRight, screenBottom);
+  return choice;
 }

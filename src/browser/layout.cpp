@@ -1,8 +1,8 @@
 #include "browser/layout.hpp"
 
-#include "app/options.hpp"
 #include "platform/console.hpp"
 #include "screen/draw.hpp"
+#include "state/colours.hpp"
 #include "tree/line_builder.hpp"
 
 uint8_t ViewLeft, ViewTop, ViewRight, ViewBottom;

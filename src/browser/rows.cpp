@@ -1,10 +1,10 @@
 #include "browser/rows.hpp"
 
-#include "app/driver.hpp"
-#include "app/options.hpp"
 #include "browser/layout.hpp"
 #include "platform/console.hpp"
 #include "screen/draw.hpp"
+#include "state/colours.hpp"
+#include "state/directories.hpp"
 #include "tree/dir_list.hpp"
 
 int16_t CursorRow;

@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "app/program.hpp"
 #include "host/drive_setup.hpp"
 #include "host/key_words.hpp"
 #include "host/selection.hpp"
 #include "host/terminal.hpp"
 #include "machine/emulated/host_drive.hpp"
+#include "machine/machine.hpp"
 
 namespace host {
 namespace {

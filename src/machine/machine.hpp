@@ -130,6 +130,14 @@ uint8_t DosCommandTail(char *tail);
 // 4Ch: end the process. Never returns.
 [[noreturn]] void DosExit(uint8_t code);
 
+// ---- The program ---------------------------------------------------------
+
+// The program's entry (app/program.cpp), which every machine's start-up
+// code calls once the machine is set up: sets up the console services,
+// finds the video adapter and runs the program driver. Ends the process
+// through DosExit; never returns.
+[[noreturn]] void RunProgram();
+
 // ---- Node memory ---------------------------------------------------------
 
 // A handle to one fixed-size record in node memory; 0 is "none". On the

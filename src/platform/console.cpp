@@ -12,6 +12,7 @@ namespace {
 // The scan code of an extended key whose 0 ReadKey has already returned.
 bool ScanPending;
 uint8_t PendingScan;
+BreakHandler OnBreak;
 
 void WholeScreenWindow() {
   WindowMinX = 0;
@@ -91,7 +92,8 @@ uint8_t ReadKey() {
   uint16_t word = BiosReadKey();
   if (word == 0) {
     BiosFlushKeys();
-    EndOnBreak();
+    if (OnBreak) OnBreak();
+    DosExit(ExitBreak);
   }
   uint8_t ch = static_cast<uint8_t>(word & 0xFF);
   uint8_t scan = static_cast<uint8_t>(word >> 8);
@@ -102,6 +104,10 @@ uint8_t ReadKey() {
     return 0;
   }
   return ch;
+}
+
+void SetBreakHandler(BreakHandler handler) {
+  OnBreak = handler;
 }
 
 bool KeyWaiting() {

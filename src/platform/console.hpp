@@ -42,7 +42,7 @@ uint8_t CursorY();
 
 // An ordinary key gives its character; an extended key gives 0, and the
 // next call its scan code. The break key ends the program (see
-// EndOnBreak).
+// SetBreakHandler).
 uint8_t ReadKey();
 // Whether a key, or the scan code of an extended key, is waiting.
 bool KeyWaiting();
@@ -51,6 +51,10 @@ bool KeyWaiting();
 uint8_t ArgCount();
 Text255 ArgText(uint8_t i);
 
-// Provided by the program driver: what the break key does. The console
-// has emptied the keyboard buffer before it calls this.
-[[noreturn]] void EndOnBreak();
+// What the break key does: a procedure that ends the process. The
+// console empties the keyboard buffer, then calls it. Without one, or
+// should it return, the process ends at once with ExitBreak.
+using BreakHandler = void (*)();
+void SetBreakHandler(BreakHandler handler);
+// Exit code of the break key.
+constexpr uint8_t ExitBreak = 255;

@@ -1,12 +1,12 @@
 #include "prompts/drive_prompt.hpp"
 
-#include "app/driver.hpp"
-#include "app/options.hpp"
 #include "machine/machine.hpp"
 #include "platform/console.hpp"
 #include "platform/dos.hpp"
 #include "screen/draw.hpp"
 #include "screen/video.hpp"
+#include "state/colours.hpp"
+#include "state/saved_console.hpp"
 
 namespace {
 
@@ -84,6 +84,5 @@ bool SelectDrive() {
       Refuse(key);
     }
   }
-  DriveRequest = false;
   return chosen;
 }

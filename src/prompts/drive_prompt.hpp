@@ -6,5 +6,5 @@
 bool DriveReady(char letter);
 
 // Asks for a drive letter until a usable drive is typed (it becomes
-// current: true) or Esc (nothing changes: false). Clears DriveRequest.
+// current: true) or Esc (nothing changes: false).
 bool SelectDrive();

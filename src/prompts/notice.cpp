@@ -1,10 +1,10 @@
 #include "prompts/notice.hpp"
 
-#include "app/driver.hpp"
-#include "app/options.hpp"
 #include "platform/console.hpp"
 #include "platform/dos.hpp"
 #include "screen/draw.hpp"
+#include "state/colours.hpp"
+#include "state/flags.hpp"
 #include "tree/dir_list.hpp"
 
 namespace {

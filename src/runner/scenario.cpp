@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/program.hpp"
 #include "machine/emulated/fixture.hpp"
+#include "machine/machine.hpp"
 #include "platform/console.hpp"
 
 namespace runner {

@@ -1,9 +1,13 @@
 #include "screen/draw.hpp"
 
 #include "platform/console.hpp"
+#include "platform/screen_size.hpp"
 #include "screen/video.hpp"
 
 namespace {
+
+// Texts are centred on the 80 columns the program lays out.
+constexpr int MiddleColumn = ScreenColumns / 2;
 
 constexpr char FrameTopLeft = '\xC9';
 constexpr char FrameTopRight = '\xBB';
@@ -32,7 +36,8 @@ void WriteAt(uint8_t x, uint8_t y, const Text255 &text, uint8_t fg,
   for (uint8_t i = 0; i < text.Length(); ++i)
     cells[i] =
         static_cast<uint16_t>((attr << 8) | static_cast<uint8_t>(text[i]));
-  uint16_t offset = static_cast<uint16_t>(((y - 1) * 80 + (x - 1)) * 2);
+  uint16_t offset =
+      static_cast<uint16_t>(((y - 1) * ScreenColumns + (x - 1)) * 2);
   PutCells(cells, offset, text.Length());
 }
 
@@ -72,14 +77,14 @@ void DrawFrame(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
 }
 
 void WriteCentered(uint8_t row, const Text255 &text, uint8_t fg, uint8_t bg) {
-  int column = 40 - text.Length() / 2;
+  int column = MiddleColumn - text.Length() / 2;
   if (column < 0) return;
   WriteAt(static_cast<uint8_t>(column), row, text, fg, bg);
 }
 
 void MessageBox(uint8_t row, const Text255 &text, uint8_t fg, uint8_t bg) {
   WriteCentered(row, text, fg, bg);
-  int first = 40 - text.Length() / 2;
+  int first = MiddleColumn - text.Length() / 2;
   int left = first - 1;
   int right = first + text.Length();
   if (left < 0 || row == 0) return;

@@ -2,7 +2,7 @@
 
 #include "machine/machine.hpp"
 
-uint8_t VideoKind;
+VideoAdapter VideoKind;
 uint16_t VideoSeg;
 
 namespace {
@@ -16,8 +16,8 @@ constexpr uint8_t AnyRetrace = 0x09; // bit 0 or bit 3 (vertical)
 // than that (mode 7 with the 8x8 font on an EGA or VGA) lies on an adapter
 // that has room for all of it.
 uint16_t VideoBytes() {
-  uint16_t least = VideoKind == 0 ? 0x1000 : 0x4000;
-  uint16_t screen = static_cast<uint16_t>(BiosGetRows() * 160u);
+  uint16_t least = VideoKind == VideoAdapter::Monochrome ? 0x1000 : 0x4000;
+  uint16_t screen = static_cast<uint16_t>(BiosGetRows() * ScreenColumns * 2u);
   return screen > least ? screen : least;
 }
 
@@ -32,10 +32,10 @@ uint16_t CellsThatFit(uint16_t offset, uint16_t count) {
 
 void DetectVideo() {
   if (BiosGetMode() == 7) {
-    VideoKind = 0;
+    VideoKind = VideoAdapter::Monochrome;
     VideoSeg = 0xB000;
   } else {
-    VideoKind = 1;
+    VideoKind = VideoAdapter::Colour;
     VideoSeg = 0xB800;
   }
 }
@@ -45,7 +45,7 @@ void HideCursor() {
 }
 
 void RestoreCursor() {
-  if (VideoKind == 0)
+  if (VideoKind == VideoAdapter::Monochrome)
     BiosSetCursorShape(0x0C, 0x0D);
   else
     BiosSetCursorShape(0x06, 0x07);
@@ -54,7 +54,7 @@ void RestoreCursor() {
 void PutCells(const uint16_t *source, uint16_t destination, uint16_t count) {
   count = CellsThatFit(destination, count);
   if (count == 0) return;
-  if (VideoKind != 1) {
+  if (VideoKind != VideoAdapter::Colour) {
     VideoBlockWrite(VideoSeg, destination, source, count);
     return;
   }
@@ -73,7 +73,7 @@ void PutCells(const uint16_t *source, uint16_t destination, uint16_t count) {
 void GetCells(uint16_t source, uint16_t *destination, uint16_t count) {
   count = CellsThatFit(source, count);
   if (count == 0) return;
-  if (VideoKind != 1) {
+  if (VideoKind != VideoAdapter::Colour) {
     VideoBlockRead(VideoSeg, source, destination, count);
     return;
   }

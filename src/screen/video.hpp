@@ -4,10 +4,13 @@
 
 #include <cstdint>
 
-constexpr uint16_t SavedCells = 2000; // the first 25 rows of 80 columns
+#include "platform/screen_size.hpp"
 
-// 0 = monochrome adapter (mode 7), 1 = colour adapter.
-extern uint8_t VideoKind;
+enum class VideoAdapter : uint8_t {
+  Monochrome, // mode 7, video memory at B000h, no retrace to wait for
+  Colour,     // CGA, EGA, VGA: B800h, every cell inside a retrace
+};
+extern VideoAdapter VideoKind;
 // B000h for monochrome, B800h for colour.
 extern uint16_t VideoSeg;
 
@@ -24,5 +27,6 @@ void PutCells(const uint16_t *source, uint16_t destination, uint16_t count);
 // Cells from video memory at byte offset source, paced the same way.
 void GetCells(uint16_t source, uint16_t *destination, uint16_t count);
 
+// The first SavedCells cells of the screen, into buffer and back.
 void SaveScreen(uint16_t *buffer);
 void RestoreScreen(const uint16_t *buffer);

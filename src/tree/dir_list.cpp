@@ -1,10 +1,7 @@
 #include "tree/dir_list.hpp"
 
-#include "app/driver.hpp"
-#include "app/options.hpp"
 #include "platform/dos.hpp"
-#include "screen/draw.hpp"
-#include "tree/line_builder.hpp"
+#include "state/options.hpp"
 
 NodeRef TreeHead;
 NodeRef TreeTail;
@@ -38,6 +35,10 @@ void LinkBehindInsertPoint(NodeRef node) {
 
 } // namespace
 
+void ClearMaxPathLen() {
+  MaxPathLen = 0;
+}
+
 Text255 AddBackslash(const Text255 &text) {
   Text255 result = text;
   if (result.Last() != '\\') result.Append('\\');
@@ -50,7 +51,7 @@ void ScanDir(const Text255 &path) {
   // directory that is still current instead.
   if (ChangeDir(path) != 0) return;
   Text255 scanPath = AddBackslash(GetCurrentDir(0));
-  BoundedString<58> parentPath;
+  BoundedString<ParentPathCapacity> parentPath;
   parentPath.Assign(scanPath);
 
   DirFindFirst(SearchMask, DirectoryAttr, DirSearch);
@@ -84,7 +85,7 @@ namespace {
 // again). Its full path is longer than the browser accepts in any case, so
 // the too-long notice follows; nothing beneath it is needed.
 bool ParentPathMayBeCut(NodeRef node) {
-  return ParentPath(node).Length() == 58;
+  return ParentPath(node).Length() == ParentPathCapacity;
 }
 
 } // namespace
@@ -98,28 +99,23 @@ void ScanAll() {
   }
 }
 
-void ReadTree() {
+bool ScanRoot() {
   OutOfNodes = false;
   TreeHead = NewDirNode();
   TreeTail = TreeHead;
   InsertPoint = TreeHead;
   if (TreeHead == NoNode) {
     OutOfNodes = true;
-    return;
+    return false;
   }
   SetLevel(TreeHead, 1);
-  BoundedString<58> drive;
+  BoundedString<ParentPathCapacity> drive;
   drive.Append(CurrentDriveLetter());
   drive.Append(':');
   SetParentPath(TreeHead, drive);
   BoundedString<12> root;
   root.Assign("\\");
   SetName(TreeHead, root);
-
   ScanDir(TextOf("\\"));
-  MessageBox(12, TextOf(" Reading Directory Structure...Please Wait "), TextFg,
-             TextBg);
-  ScanAll();
-  ChangeDir(StartDir);
-  if (!OutOfNodes) BuildLines();
+  return true;
 }

@@ -1,6 +1,7 @@
 // The DirList: every directory of a drive, one node each, in the order the
 // browser shows them (each directory followed by its whole subtree), and
-// the scan that reads it.
+// the scans that read it. A scan leaves the current directory wherever it
+// last entered.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +14,17 @@ extern NodeRef TreeTail;
 extern NodeRef InsertPoint;
 // The longest ParentPath + Name the scans have produced since start.
 extern uint16_t MaxPathLen;
-// Set by ReadTree when node memory ran out before the tree was complete;
+// Sets MaxPathLen to 0; the driver calls it once, before its first scan.
+void ClearMaxPathLen();
+// Set by the scan when node memory ran out before the tree was complete;
 // the list is then not to be browsed (TreeHead may even be none).
 extern bool OutOfNodes;
 
-// Reads the current drive's tree into a new list, showing the reading
-// message, and returns to StartDir. Ends with BuildLines.
-void ReadTree();
+// Starts a new list for the current drive: the head (its root) and the
+// root's subdirectories. False, with OutOfNodes set and no head, when node
+// memory has no room even for the head. The scans only read: the caller
+// goes back to its directory afterwards and builds the lines.
+bool ScanRoot();
 // Links a node for each listed subdirectory of path behind InsertPoint.
 // A directory that cannot be entered is left with no children.
 void ScanDir(const Text255 &path);

@@ -52,8 +52,8 @@ uint8_t Level(NodeRef n) {
 Text255 Line(NodeRef n) {
   return ReadText<255>(n, offsetof(DirNode, Line));
 }
-BoundedString<58> ParentPath(NodeRef n) {
-  return ReadText<58>(n, offsetof(DirNode, ParentPath));
+BoundedString<ParentPathCapacity> ParentPath(NodeRef n) {
+  return ReadText<ParentPathCapacity>(n, offsetof(DirNode, ParentPath));
 }
 BoundedString<12> Name(NodeRef n) {
   return ReadText<12>(n, offsetof(DirNode, Name));
@@ -77,7 +77,7 @@ void SetLevel(NodeRef n, uint8_t v) {
 void SetLine(NodeRef n, const Text255 &v) {
   WriteText(n, offsetof(DirNode, Line), v);
 }
-void SetParentPath(NodeRef n, const BoundedString<58> &v) {
+void SetParentPath(NodeRef n, const BoundedString<ParentPathCapacity> &v) {
   WriteText(n, offsetof(DirNode, ParentPath), v);
 }
 void SetName(NodeRef n, const BoundedString<12> &v) {

@@ -11,12 +11,16 @@
 #include "machine/machine.hpp"
 #include "platform/bounded_string.hpp"
 
+// The room for a ParentPath: a longer one is cut to its first 58
+// characters (and such a node's full path is then over the path limit).
+constexpr uint8_t ParentPathCapacity = 58;
+
 struct DirNode {
   NodeRef Prev;
   uint8_t LineNo;
   uint8_t Level;
   BoundedString<255> Line;
-  BoundedString<58> ParentPath;
+  BoundedString<ParentPathCapacity> ParentPath;
   BoundedString<12> Name;
   NodeRef Next;
 };
@@ -30,7 +34,7 @@ NodeRef Next(NodeRef n);
 uint8_t LineNo(NodeRef n);
 uint8_t Level(NodeRef n);
 Text255 Line(NodeRef n);
-BoundedString<58> ParentPath(NodeRef n);
+BoundedString<ParentPathCapacity> ParentPath(NodeRef n);
 BoundedString<12> Name(NodeRef n);
 // ParentPath followed by Name.
 Text255 FullPath(NodeRef n);
@@ -40,5 +44,5 @@ void SetNext(NodeRef n, NodeRef value);
 void SetLineNo(NodeRef n, uint8_t value);
 void SetLevel(NodeRef n, uint8_t value);
 void SetLine(NodeRef n, const Text255 &value);
-void SetParentPath(NodeRef n, const BoundedString<58> &value);
+void SetParentPath(NodeRef n, const BoundedString<ParentPathCapacity> &value);
 void SetName(NodeRef n, const BoundedString<12> &value);

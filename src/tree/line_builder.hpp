@@ -1,5 +1,13 @@
 // The tree-glyph Line of every node, drawn in front of its Name so that
 // the list reads as an indented tree, and the numbering of the nodes.
+//
+// A node's Line has one column per ancestor below the root, blank when
+// that ancestor is the last child of its parent and a bar otherwise, then
+// an elbow when the node itself is the last child, else a tee. Looking
+// forward from each node that takes a walk over the rest of the list;
+// BuildLines goes from the tail to the head instead and keeps, for every
+// level at once, the first later node at that level and the last one
+// before the list climbs above it, so a node costs one step per column.
 #pragma once
 
 #include <cstdint>
@@ -13,19 +21,10 @@ extern uint8_t MaxLineLen;
 // wraps at 256 and cannot tell it).
 extern uint16_t NodeCount;
 
-// Numbers the nodes from 2 (the head) and fills every Line. Runs
-// BuildLinesFast (tree/fast_lines.hpp), which gives the same lines in
-// O(nodes x depth); BuildLinesByWalks is the reference it is tested against,
-// the walks below, O(nodes^2) on wide trees.
+// Numbers the nodes from 2 (the head) and fills every Line, in
+// O(nodes x depth). The head's Line is its ParentPath (the drive), and so
+// is that of any node named like the head.
 void BuildLines();
-void BuildLinesByWalks();
-// The Line of a node other than the head, by walking the list after it.
-Text255 BuildLine(NodeRef node);
-// True when no later node has the same parent directory.
-bool IsLastChild(NodeRef node);
-// True when the ancestor (full path without trailing backslash, and its
-// Level) has no later sibling after node.
-bool AncestorIsLast(const Text255 &path, uint8_t level, NodeRef node);
 // Deletes count characters from the last occurrence of ch among positions
 // length-1 down to 1 (1-based; the final character is never examined).
 // Empty when ch stands at none of them.

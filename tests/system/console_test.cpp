@@ -109,6 +109,35 @@ TEST(Console, AnExtendedKeyGivesZeroThenItsScanCode) {
   EXPECT_EQ(ReadKey(), 13);
 }
 
+int BreakCalls;
+void CountBreak() {
+  ++BreakCalls;
+}
+
+TEST(Console, TheBreakKeyEmptiesTheBufferAndEndsThroughItsHandler) {
+  // Without a handler, and after one that returns, the process still ends.
+  for (BreakHandler handler : {static_cast<BreakHandler>(nullptr),
+                               static_cast<BreakHandler>(CountBreak)}) {
+    auto pc = test::MakePc("drive C:\n");
+    InitConsole();
+    SetBreakHandler(handler);
+    BreakCalls = 0;
+    pc->PushKey(test::KeyDown);
+    pc->PushKey(test::KeyBreak); // empties the buffer: the break comes first
+    pc->PushKey(test::KeyEnter);
+    uint8_t code = 0;
+    try {
+      ReadKey();
+    } catch (const emu::ProgramEnded &end) {
+      code = end.Code;
+    }
+    SetBreakHandler(nullptr);
+    EXPECT_EQ(code, ExitBreak);
+    EXPECT_EQ(BreakCalls, handler ? 1 : 0);
+    EXPECT_TRUE(pc->WaitingKeys().empty());
+  }
+}
+
 TEST(Dos, ChangeDirSelectsTheDriveFirst) {
   auto pc = test::MakePc("dir C:\\TOOLS\ndir D:\\GAMES\ncd D:\\GAMES\n");
   EXPECT_EQ(ChangeDir(TextOf("")), 0);

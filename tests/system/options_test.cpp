@@ -5,6 +5,8 @@
 
 #include "app/options.hpp"
 #include "platform/console.hpp"
+#include "state/colours.hpp"
+#include "state/options.hpp"
 #include "support.hpp"
 
 namespace {

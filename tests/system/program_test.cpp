@@ -1,12 +1,13 @@
 // Whole runs of the program: what the caller is left with afterwards.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/driver.hpp"
-#include "app/program.hpp"
 #include "machine/emulated/memory_drive.hpp"
+#include "machine/machine.hpp"
 #include "platform/console.hpp"
 #include "support.hpp"
 
@@ -271,6 +272,67 @@ TEST(Program, ATargetThatCannotBeEnteredAtExitLeavesTheCallerWhereItStarted) {
   EXPECT_EQ(code, ExitTargetFailed);
   EXPECT_EQ(pc->CurrentDrive(), 'C');
   EXPECT_EQ(pc->CurrentDir('C'), "C:\\WORK");
+}
+
+} // namespace
+
+namespace {
+
+// A drive whose directories can be taken away while the program runs, as
+// another program might remove them.
+class VanishingDrive : public emu::MemoryDrive {
+public:
+  std::set<std::string> Gone;
+  uint16_t CanEnter(const emu::DosPath &dir) override {
+    for (const std::string &part : dir)
+      if (Gone.count(part)) return DosErrPathNotFound;
+    return MemoryDrive::CanEnter(dir);
+  }
+};
+
+TEST(Program, WhenTargetAndStartDirectoryAreGoneTheCallerEndsInTheRoot) {
+  struct Case {
+    const char *what;
+    std::vector<uint16_t> keys; // the last one comes after the removal
+    uint8_t exitCode;
+  };
+  const Case cases[] = {
+      {"Enter on a folder that is gone", {KeyDown, KeyDown, KeyEnter}, 1},
+      {"Esc", {KeyDown, KeyEsc}, 1},
+      {"the break key", {KeyDown, KeyBreak}, 255},
+  };
+  for (const Case &c : cases) {
+    emu::Pc pc(emu::Pc::Config{});
+    auto drive = std::make_unique<VanishingDrive>();
+    VanishingDrive *disk = drive.get();
+    drive->Add({}, {"DOC", 0x10, 0});
+    drive->Add({}, {"TOOLS", 0x10, 0});
+    drive->Add({}, {"WORK", 0x10, 0});
+    pc.AddDrive('C', std::move(drive));
+    pc.SetCurrentDrive('C');
+    ASSERT_TRUE(pc.SetCurrentDir('C', "C:\\WORK"));
+    std::size_t next = 0;
+    pc.SetIdleHook([&](emu::Pc &m) {
+      if (next == c.keys.size()) throw emu::ProgramStopped{};
+      if (next + 1 == c.keys.size()) disk->Gone = {"TOOLS", "WORK"};
+      m.PushKey(c.keys[next++]);
+    });
+    pc.Install();
+    uint8_t code = 0;
+    bool ended = false;
+    try {
+      RunProgram();
+    } catch (const emu::ProgramEnded &end) {
+      ended = true;
+      code = end.Code;
+    }
+    ASSERT_TRUE(ended) << c.what;
+    EXPECT_EQ(code, c.exitCode) << c.what;
+    EXPECT_EQ(pc.CurrentDrive(), 'C') << c.what;
+    // DOS still names the vanished start directory as C:'s current one
+    // until the program changes it: only the root is certain to exist.
+    EXPECT_EQ(pc.CurrentDir('C'), "C:\\") << c.what;
+  }
 }
 
 } // namespace

@@ -185,9 +185,32 @@ TEST_F(ScreenTest, ColourCellsAreEachStoredInOneRetraceWithInterruptsOff) {
   EXPECT_TRUE(pc_->InterruptsEnabled());
 }
 
+// A read waits for the horizontal retrace itself (bit 0): the vertical
+// retrace (bit 3) alone is not enough.
+TEST_F(ScreenTest,
+       ColourCellsAreEachReadInOneHorizontalRetraceWithInterruptsOff) {
+  pc_->ClearVideoReads();
+  uint16_t cells[SavedCells];
+  SaveScreen(cells);
+  const auto &reads = pc_->VideoReads();
+  ASSERT_EQ(reads.size(), SavedCells);
+  int verticalToo = 0;
+  for (const emu::VideoWrite &r : reads) {
+    ASSERT_TRUE(r.InterruptsOff) << r.Offset;
+    ASSERT_TRUE(r.LastStatus & 0x01) << r.Offset;
+    ASSERT_TRUE(r.FreshInterval) << r.Offset;
+    ASSERT_FALSE(r.Block) << r.Offset;
+    verticalToo += (r.LastStatus & 0x08) != 0;
+  }
+  // The status model shows bit 3 without bit 0 often enough to catch a
+  // read that waits for either.
+  EXPECT_LT(verticalToo, static_cast<int>(SavedCells));
+  EXPECT_TRUE(pc_->InterruptsEnabled());
+}
+
 TEST_F(ScreenTest, MonochromeTextIsOneBlockMove) {
   Start(emu::Adapter::Mda, 7);
-  EXPECT_EQ(VideoKind, 0);
+  EXPECT_EQ(VideoKind, VideoAdapter::Monochrome);
   EXPECT_EQ(VideoSeg, 0xB000);
   pc_->ClearVideoWrites();
   WriteAt(10, 10, TextOf("hello"), 7, 0);

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/driver.hpp"
 #include "app/options.hpp"
-#include "app/program.hpp"
 #include "machine/emulated/fixture.hpp"
+#include "machine/machine.hpp"
 #include "platform/console.hpp"
 #include "platform/dos.hpp"
 #include "screen/video.hpp"
+#include "state/directories.hpp"
+#include "state/options.hpp"
 #include "tree/dir_list.hpp"
 
 namespace test {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/driver.hpp"
+#include "app/read_tree.hpp"
 #include "machine/emulated/fixture.hpp"
 #include "machine/emulated/memory_drive.hpp"
 #include "platform/dos.hpp"

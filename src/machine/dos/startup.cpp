@@ -1,8 +1,8 @@
 // The C++ side of start-up (after start.S has checked the machine, set the
 // stack and cleared .bss) and the interrupt vectors the program takes over.
-#include "app/program.hpp"
 #include "machine/dos/interrupts.hpp"
 #include "machine/dos/vectors.hpp"
+#include "machine/machine.hpp"
 
 using dos::Interrupt;
 using dos::Regs;

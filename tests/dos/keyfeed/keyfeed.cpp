@@ -21,7 +21,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/program.hpp"
 #include "machine/dos/interrupts.hpp"
 #include "machine/dos/vectors.hpp"
 #include "machine/machine.hpp"

@@ -4,7 +4,6 @@
 // to the file named on its command line.
 #include <cstdint>
 
-#include "app/program.hpp"
 #include "machine/dos/interrupts.hpp"
 #include "machine/machine.hpp"
 #include "screen/video.hpp"

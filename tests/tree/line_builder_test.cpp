@@ -1,5 +1,5 @@
-// The fast line builder gives, for every list, exactly what the walks give.
-#include "tree/fast_lines.hpp"
+// The line builder gives, for every list, exactly what the walks give.
+#include "tree/line_builder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "line_walks.hpp"
 #include "machine/emulated/pc.hpp"
 #include "tree/dir_list.hpp"
-#include "tree/line_builder.hpp"
 
 namespace {
 
@@ -113,21 +113,21 @@ std::vector<NodeShape> ArbitraryList(std::mt19937 &rng) {
   return shapes;
 }
 
-class FastLines : public ::testing::Test {
+class LineBuilder : public ::testing::Test {
 protected:
   void Check(const std::vector<NodeShape> &shapes, int seed) {
     emu::Pc pc(emu::Pc::Config{});
     pc.Install();
     MakeList(shapes);
-    Result walks = Built(BuildLinesByWalks);
-    Result fast = Built(BuildLinesFast);
+    Result reference = Built(walks::BuildLinesByWalks);
+    Result fast = Built(BuildLines);
     ASSERT_EQ(fast.Lines.size(), shapes.size());
-    ASSERT_TRUE(fast == walks)
+    ASSERT_TRUE(fast == reference)
         << "seed " << seed << ", " << shapes.size() << " nodes";
   }
 };
 
-TEST_F(FastLines, EqualToTheWalksOnScannedTrees) {
+TEST_F(LineBuilder, EqualToTheWalksOnScannedTrees) {
   std::mt19937 rng(20240601);
   int cut = 0;
   for (int seed = 0; seed < 300; ++seed) {
@@ -139,13 +139,13 @@ TEST_F(FastLines, EqualToTheWalksOnScannedTrees) {
   EXPECT_GT(cut, 100) << "the trees must reach cut ParentPaths";
 }
 
-TEST_F(FastLines, EqualToTheWalksOnArbitraryLists) {
+TEST_F(LineBuilder, EqualToTheWalksOnArbitraryLists) {
   std::mt19937 rng(7);
   for (int seed = 0; seed < 300; ++seed)
     Check(ArbitraryList(rng), seed);
 }
 
-TEST_F(FastLines, HeadAloneAndTheWorkedExample) {
+TEST_F(LineBuilder, HeadAloneAndTheWorkedExample) {
   Check({{1, "C:", "\\"}}, 0);
   Check({{1, "C:", "\\"},
          {2, "C:\\", "DOC"},

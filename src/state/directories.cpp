@@ -1,0 +1,5 @@
+#include "state/directories.hpp"
+
+Text255 StartDir;
+Text255 TargetDir;
+Text255 CallerDir;

@@ -1,0 +1,5 @@
+#include "state/flags.hpp"
+
+bool TreeTooLong;
+bool DriveRequest;
+bool DriveChosen;

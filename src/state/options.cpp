@@ -1,0 +1,4 @@
+#include "state/options.hpp"
+
+BoundedString<12> SearchMask;
+uint16_t FontFlag;

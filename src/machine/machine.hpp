@@ -86,11 +86,14 @@ void VideoBlockRead(uint16_t seg, uint16_t offset, uint16_t *cells,
 
 // ---- DOS (int 21h) -------------------------------------------------------
 
-// DOS error codes the program meets.
+// DOS error codes the program meets. A request that meets a critical
+// error fails at once with 150 + the critical error's code (no "Abort,
+// Retry, Fail?").
 constexpr uint16_t DosErrPathNotFound = 3;
 constexpr uint16_t DosErrInvalidDrive = 15;
 constexpr uint16_t DosErrNoMoreFiles = 18;
-constexpr uint16_t DosErrNotReady = 152; // 150 + critical error 2
+constexpr uint16_t DosCriticalErrorBase = 150;
+constexpr uint16_t DosErrNotReady = DosCriticalErrorBase + 2;
 
 // 19h: current drive, 0 = A.
 uint8_t DosCurrentDrive();

@@ -10,8 +10,9 @@ using dos::Regs;
 namespace {
 
 // A request that may meet a critical error: our int 24h handler fails it
-// at once and keeps the code, and the caller sees 150 + that code (152
-// for a drive that is not ready) instead of DOS's generic "fail" (83).
+// at once and keeps the code, and the caller sees DosCriticalErrorBase +
+// that code (DosErrNotReady for a drive that is not ready) instead of
+// DOS's generic "fail" (83).
 Regs DosCall(Regs r) {
   CriticalErrorSeen = 0;
   Interrupt<0x21>(r);
@@ -20,7 +21,8 @@ Regs DosCall(Regs r) {
 
 uint16_t ErrorOf(const Regs &r) {
   if (!r.carry) return 0;
-  if (CriticalErrorSeen) return static_cast<uint16_t>(150 + CriticalErrorCode);
+  if (CriticalErrorSeen)
+    return static_cast<uint16_t>(DosCriticalErrorBase + CriticalErrorCode);
   return r.ax & 0xFFFF;
 }
 

@@ -12,12 +12,10 @@
 #include <cstring>
 
 #include "machine/emulated/host_drive_names.hpp"
+#include "machine/machine.hpp"
 
 namespace emu {
 namespace {
-
-constexpr uint16_t ErrPathNotFound = 3;
-constexpr uint16_t ErrNotReady = 152;
 
 std::string Join(const std::string &folder, const std::string &name) {
   std::string path;
@@ -97,7 +95,7 @@ HostDrive::Listing &HostDrive::Read(const std::string &host,
   DIR *dir = fd < 0 ? nullptr : fdopendir(fd);
   if (!dir) {
     if (fd >= 0) close(fd);
-    listing.Error = ErrPathNotFound;
+    listing.Error = DosErrPathNotFound;
     return listing;
   }
   std::vector<Entry> &found = listing.Entries;
@@ -161,9 +159,9 @@ HostDrive::Found HostDrive::Resolve(const DosPath &dir) {
 
 uint16_t HostDrive::List(const DosPath &dir, std::vector<DosEntry> &out) {
   out.clear();
-  if (!Ready()) return ErrNotReady;
+  if (!Ready()) return DosErrNotReady;
   Found found = Resolve(dir);
-  if (!found.Ok) return ErrPathNotFound;
+  if (!found.Ok) return DosErrPathNotFound;
   const Listing &listing = ContentsOf(found);
   if (listing.Error) return listing.Error;
   out.reserve(listing.Entries.size());
@@ -173,9 +171,9 @@ uint16_t HostDrive::List(const DosPath &dir, std::vector<DosEntry> &out) {
 }
 
 uint16_t HostDrive::CanEnter(const DosPath &dir) {
-  if (!Ready()) return ErrNotReady;
+  if (!Ready()) return DosErrNotReady;
   Found found = Resolve(dir);
-  if (!found.Ok) return ErrPathNotFound;
+  if (!found.Ok) return DosErrPathNotFound;
   if (!found.Item) return 0;
   // DOS makes a directory current only when it can be searched.
   Entry &e = *found.Item;
@@ -191,7 +189,7 @@ uint16_t HostDrive::CanEnter(const DosPath &dir) {
         same && faccessat(AT_FDCWD, host.c_str(), X_OK, AT_EACCESS) == 0;
     e.AskedIn = epoch_;
   }
-  return e.Enterable ? 0 : ErrPathNotFound;
+  return e.Enterable ? 0 : DosErrPathNotFound;
 }
 
 std::string HostDrive::HostPath(const DosPath &dir) {

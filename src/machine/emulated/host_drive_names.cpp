@@ -5,13 +5,17 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "machine/emulated/host_name_letters.hpp"
+
 namespace emu {
 namespace {
 
-// Characters DOS allows in a name besides letters and digits.
+// Characters DOS allows in a name: letters, digits, these signs, and the
+// code page 437 capitals that DosLettersOf leaves (its only bytes from
+// 80h up).
 bool IsDosChar(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-      (c >= '0' && c <= '9'))
+      (c >= '0' && c <= '9') || c >= 0x80)
     return true;
   return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) !=
          std::string_view::npos;
@@ -30,6 +34,12 @@ bool IsDeviceName(std::string_view base) {
          base[3] >= '1' && base[3] <= '9';
 }
 
+bool IsAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 // Upper case, blanks and dots dropped, other disallowed characters as "_".
 std::string AliasChars(std::string_view part, std::size_t max) {
   std::string out;
@@ -41,22 +51,13 @@ std::string AliasChars(std::string_view part, std::size_t max) {
   return out;
 }
 
-unsigned Digits(unsigned n) {
-  unsigned d = 1;
-  while (n >= 10) {
-    n /= 10;
-    ++d;
-  }
-  return d;
-}
-
-} // namespace
-
-std::string ShortNameOf(std::string_view host) {
-  std::size_t dot = host.find('.');
-  std::string_view base = host.substr(0, dot);
-  std::string_view ext =
-      dot == std::string_view::npos ? std::string_view() : host.substr(dot + 1);
+// The 8.3 name that letters (DosLettersOf) make, or empty.
+std::string ShortFormOf(std::string_view letters) {
+  std::size_t dot = letters.find('.');
+  std::string_view base = letters.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos
+                             ? std::string_view()
+                             : letters.substr(dot + 1);
   if (base.empty() || base.size() > 8 || ext.size() > 3) return {};
   if (dot != std::string_view::npos && ext.empty())
     return {}; // "NAME." has no DOS form
@@ -76,52 +77,88 @@ std::string ShortNameOf(std::string_view host) {
   return out;
 }
 
-std::string AliasOf(std::string_view host, unsigned n) {
-  std::size_t lead = host.find_first_not_of('.');
-  std::string_view rest =
-      lead == std::string_view::npos ? std::string_view() : host.substr(lead);
+// What every alias of a name is made of: its base cut to the six
+// characters a one-digit N leaves room for, and its extension.
+struct AliasParts {
+  std::string Base; // never empty: "_" for a name of dots and blanks
+  std::string Ext;
+};
+
+AliasParts AliasPartsOf(std::string_view letters) {
+  std::size_t lead = letters.find_first_not_of('.');
+  std::string_view rest = lead == std::string_view::npos ? std::string_view()
+                                                         : letters.substr(lead);
   std::size_t dot = rest.rfind('.');
-  std::string_view base = rest.substr(0, dot);
   std::string_view ext =
       dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
-  std::string suffix(1, '~');
-  suffix.append(std::to_string(n));
-  std::string out = AliasChars(base, 8 - suffix.size());
-  if (out.empty()) out.push_back('_');
-  out += suffix;
-  std::string e = AliasChars(ext, 3);
-  if (!e.empty()) out.append(1, '.').append(e);
+  AliasParts parts{AliasChars(rest.substr(0, dot), 6), AliasChars(ext, 3)};
+  if (parts.Base.empty()) parts.Base.push_back('_');
+  return parts;
+}
+
+// The alias with number n: as many base characters as "~N" leaves room
+// for in eight.
+std::string AliasText(const AliasParts &parts, unsigned n) {
+  std::string number = std::to_string(n);
+  std::string out = parts.Base.substr(0, 7 - number.size());
+  out.append(1, '~').append(number);
+  if (!parts.Ext.empty()) out.append(1, '.').append(parts.Ext);
   return out;
+}
+
+} // namespace
+
+std::string ShortNameOf(std::string_view host) {
+  return ShortFormOf(DosLettersOf(host));
+}
+
+std::string AliasOf(std::string_view host, unsigned n) {
+  return AliasText(AliasPartsOf(DosLettersOf(host)), n);
 }
 
 std::vector<std::string>
 AssignDosNames(const std::vector<std::string> &hostNames) {
-  std::vector<std::string> names(hostNames.size());
+  const std::size_t count = hostNames.size();
+  std::vector<std::string> names(count);
+  std::vector<std::string> letters(count);
   std::unordered_set<std::string> taken;
-  taken.reserve(hostNames.size() * 2);
-  // Names that fit keep their own form first, so no alias ever displaces
-  // a real 8.3 name.
-  for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    std::string shortName = ShortNameOf(hostNames[i]);
-    if (!shortName.empty() && taken.insert(shortName).second)
-      names[i] = std::move(shortName);
-  }
-  // Where the search for a free N resumes for each alias stem, so a folder
-  // of many names with one prefix stays linear.
-  std::unordered_map<std::string, unsigned> nextN;
-  for (std::size_t i = 0; i < hostNames.size(); ++i) {
+  taken.reserve(count * 2);
+  // Real 8.3 names first, then names whose letters make one, so neither
+  // an alias nor a transliteration ever displaces a name DOS could hold.
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t i = 0; i < count; ++i) {
+      bool ascii = IsAscii(hostNames[i]);
+      if (ascii != (pass == 0)) continue;
+      letters[i] = ascii ? hostNames[i] : DosLettersOf(hostNames[i]);
+      std::string shortName = ShortFormOf(letters[i]);
+      if (!shortName.empty() && taken.insert(shortName).second)
+        names[i] = std::move(shortName);
+    }
+  // Every alias "PREFIX~N.EXT" with N of d digits belongs to one series,
+  // (PREFIX, d, EXT), whatever name it came from. Each series keeps the N
+  // below which all its aliases are taken, so every alias is found in
+  // steps that are not repeated for the next name of the series: linear
+  // in the names however many of them share a prefix.
+  std::unordered_map<std::string, unsigned> seriesNext;
+  for (std::size_t i = 0; i < count; ++i) {
     if (!names[i].empty()) continue;
-    std::string stem = AliasOf(hostNames[i], 1);
-    unsigned &n = nextN.try_emplace(stem, 1u).first->second;
-    for (;; ++n) {
-      std::string alias = AliasOf(hostNames[i], n);
-      if (Digits(n) > 6)
-        break; // never reached: a folder would need a million clashes
-      if (taken.insert(alias).second) {
-        names[i] = std::move(alias);
-        ++n;
-        break;
+    AliasParts parts = AliasPartsOf(letters[i]);
+    unsigned first = 1;
+    for (unsigned digits = 1; digits <= 6 && names[i].empty(); ++digits) {
+      unsigned end = first * 10; // the first N with one digit more
+      std::string series = parts.Base.substr(0, 7 - digits);
+      series.append(1, '~').append(1, char('0' + digits));
+      series.append(1, '.').append(parts.Ext);
+      unsigned &n = seriesNext.try_emplace(series, first).first->second;
+      for (; n < end; ++n) {
+        std::string alias = AliasText(parts, n);
+        if (taken.insert(alias).second) {
+          names[i] = std::move(alias);
+          ++n;
+          break;
+        }
       }
+      first = end;
     }
   }
   return names;

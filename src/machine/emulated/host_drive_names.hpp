@@ -1,5 +1,6 @@
-// How the host drive shows host folder names to DOS: upper-case 8.3 names,
-// and FIRST6~N.EXT aliases for names that DOS could not hold.
+// How the host drive shows host folder names to DOS: upper-case 8.3 names
+// in code page 437 (host_name_letters.hpp turns UTF-8 into its letters),
+// and FIRST6~N.EXT aliases for names DOS could not hold.
 #pragma once
 
 #include <string>
@@ -8,21 +9,26 @@
 
 namespace emu {
 
-// The name as DOS would show it, upper-cased, when it already is a valid
-// 8.3 name; empty when it needs an alias (too long, a second dot, a
-// character DOS does not allow, a leading dot, a device name like CON).
+// The name as DOS would show it, upper-cased, when its letters already
+// make a valid 8.3 name ("Résumé" -> "RÉSUMÉ", "下载" -> "XIAZAI"); empty
+// when it needs an alias (too long, a second dot, a character DOS does
+// not allow, a byte that is not UTF-8, a leading dot, a device name like
+// CON).
 std::string ShortNameOf(std::string_view host);
 
 // The Nth alias of a host name: up to six characters of its base, "~N"
 // (fewer base characters when N has more digits), and up to three of its
-// last extension, all upper case with disallowed characters replaced.
+// last extension, all upper case with disallowed characters as "_".
 std::string AliasOf(std::string_view host, unsigned n);
 
-// DOS names for the entries of one folder. hostNames must be sorted in
-// byte order; the result is in the same order. Names that fit 8.3 keep
-// their upper-case form unless an earlier one already took it; the rest
-// get the lowest free alias, in host-name order, so the same folder always
-// gives the same names.
+// DOS names for the entries of one folder, in the order given; the host
+// drive gives them sorted in byte order. Names that are 8.3 names already
+// keep their upper-case form first, then names whose letters make one,
+// each unless an earlier one took it; the rest get the lowest free alias,
+// in the order given, so the same folder always gives the same names.
+// Takes time in proportion to the number of names, however many share a
+// prefix. Empty for a name only when no alias is left for it (beyond a
+// million clashes of one first letter).
 std::vector<std::string>
 AssignDosNames(const std::vector<std::string> &hostNames);
 

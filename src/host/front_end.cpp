@@ -7,9 +7,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <stdexcept>
 
 #include "host/drive_setup.hpp"
+#include "host/key_sequences.hpp"
 #include "host/key_words.hpp"
 #include "host/selection.hpp"
 #include "host/terminal.hpp"
@@ -60,6 +62,7 @@ public:
   // when the program only looks for one (a notice), wait for it and leave
   // it in the terminal.
   void Idle() {
+    if (GivePending()) return;
     Waiting = 1;
     terminal_.Status().SetPath(SelectedHostPath(pc_));
     terminal_.Render(pc_);
@@ -91,11 +94,33 @@ public:
         terminal_.Render(pc_);
         continue;
       }
-      if (in.Word && !terminal_.TooSmall()) {
-        pc_.PushKey(*in.Word);
-        return;
-      }
+      if (!terminal_.TooSmall() && Give(in)) return;
     }
+  }
+
+  // A key or mouse action becomes the program's keys: the first now, the
+  // rest one at each of its next waits, without drawing in between. False
+  // when it does nothing.
+  bool Give(const Terminal::Input &in) {
+    std::optional<Gesture> gesture = in.Mouse;
+    if (in.Word) gesture = Gesture::Pressed(*in.Word);
+    if (!gesture) return false;
+    std::vector<uint16_t> keys = sequences_.For(*gesture, Clock::now());
+    if (keys.empty()) return false;
+    pending_.assign(keys.begin() + 1, keys.end());
+    pc_.PushKey(keys.front());
+    return true;
+  }
+
+  bool GivePending() {
+    if (pending_.empty()) return false;
+    if (pc_.WaitIsPoll()) { // the sequence led out of the tree
+      pending_.clear();
+      return false;
+    }
+    pc_.PushKey(pending_.front());
+    pending_.pop_front();
+    return true;
   }
 
   // A signal ends the wait: SIGINT as the break key (true, its word in the
@@ -126,6 +151,8 @@ public:
 private:
   emu::Pc &pc_;
   Terminal &terminal_;
+  KeySequences sequences_;
+  std::deque<uint16_t> pending_;
   std::chrono::steady_clock::time_point lastShown_{};
   uint64_t shownGeneration_ = 0;
 };

@@ -21,14 +21,17 @@ struct termios SavedModes;
 char RestoreText[256];
 std::size_t RestoreLength = 0;
 
-void AddRestore(const char *capability) {
-  char *text = tigetstr(capability);
-  if (!text || text == reinterpret_cast<char *>(-1)) return;
+void AddRestoreText(const char *text) {
   std::size_t n = std::strlen(text);
   if (RestoreLength + n < sizeof RestoreText) {
     std::memcpy(RestoreText + RestoreLength, text, n);
     RestoreLength += n;
   }
+}
+
+void AddRestore(const char *capability) {
+  char *text = tigetstr(capability);
+  if (text && text != reinterpret_cast<char *>(-1)) AddRestoreText(text);
 }
 
 const struct {
@@ -100,6 +103,12 @@ bool Terminal::Open(ColourChoice colour, std::string &error) {
   nonl();
   keypad(stdscr, TRUE);
   intrflush(stdscr, FALSE);
+  // Where the terminal reports the mouse: clicks and the wheel. Only what
+  // is asked for is reported, so text can still be selected with Shift.
+  if (mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED |
+                    BUTTON5_PRESSED,
+                nullptr) != 0)
+    AddRestoreText("\033[?1006l\033[?1000l");
   leaveok(stdscr, FALSE);
 
   bool wantColour = colour == ColourChoice::Always ||
@@ -269,6 +278,8 @@ Terminal::Input Terminal::ReadTerminal(int timeoutMs) {
     if (ch == KEY_RESIZE) {
       in.Resized = true;
       full_ = true;
+    } else if (ch == KEY_MOUSE) {
+      in.Mouse = ReadMouse();
     } else {
       in.Word = FunctionKeyWord(static_cast<int>(ch));
     }
@@ -276,6 +287,21 @@ Terminal::Input Terminal::ReadTerminal(int timeoutMs) {
     in.Word = CharacterWord(static_cast<char32_t>(ch));
   }
   return in;
+}
+
+std::optional<Gesture> Terminal::ReadMouse() {
+  MEVENT event{};
+  if (getmouse(&event) != OK) return std::nullopt;
+  int row = event.y - top_;
+  if (event.bstate & BUTTON1_DOUBLE_CLICKED)
+    return Gesture::Mouse(Gesture::DoubleClick, row);
+  if (event.bstate & BUTTON1_CLICKED)
+    return Gesture::Mouse(Gesture::Click, row);
+  if (event.bstate & BUTTON4_PRESSED)
+    return Gesture::Mouse(Gesture::WheelUp, row);
+  if (event.bstate & BUTTON5_PRESSED)
+    return Gesture::Mouse(Gesture::WheelDown, row);
+  return std::nullopt;
 }
 
 bool Terminal::InputPending(int timeoutMs) {

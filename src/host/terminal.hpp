@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/cell_style.hpp"
+#include "host/key_sequences.hpp"
 #include "host/options.hpp"
 #include "host/status_row.hpp"
 #include "machine/emulated/pc.hpp"
@@ -46,6 +47,7 @@ public:
   struct Input {
     bool Resized = false;
     std::optional<uint16_t> Word; // a key, as a BIOS key word
+    std::optional<Gesture> Mouse; // a click or the wheel
   };
   // Waits up to timeoutMs for a key (a signal ends the wait early); keys
   // taken ahead by Typeahead come first.
@@ -67,6 +69,7 @@ private:
   void Style(uint8_t attr, attr_t &attrs, short &pair);
   void RenderStatus();
   Input ReadTerminal(int timeoutMs);
+  std::optional<Gesture> ReadMouse();
 
   FILE *tty_ = nullptr;
   SCREEN *screen_ = nullptr;

@@ -84,6 +84,47 @@ def case_long_host_path_is_shortened_in_the_middle(ws):
     assert run.result()[0] == 0
 
 
+def mouse(button, column, row):
+    """An X10 mouse report, as xterm and tmux send it (0-based cell)."""
+    return "\x1b[M" + chr(32 + button) + chr(33 + column) + chr(33 + row)
+
+
+def case_page_keys_letters_q_and_the_mouse(ws):
+    for name in ["alpha", "beta", "bravo"] + ["d%d" % i for i in range(10, 49)]:
+        ws.dir(name)
+    run = Run(ws, ["--drive", "C=" + ws.root], env={"TERM": "screen"})
+    run.pane.wait_for("Selected path is C:\\")
+    run.pane.keys("NPage")  # 11 rows a page: C:\ 0, ALPHA 1, ..., D17 11
+    run.pane.wait_for("Selected path is C:\\D17")
+    run.pane.keys("End")
+    run.pane.wait_for("Selected path is C:\\D48")
+    run.pane.keys("PPage")
+    run.pane.wait_for("Selected path is C:\\D37")
+    run.pane.text("b")
+    run.pane.wait_for("Selected path is C:\\BETA")
+    run.pane.text("r")  # within the second: "BR"
+    run.pane.wait_for("Selected path is C:\\BRAVO")
+    rows = run.rows()
+    d12 = [i for i, r in enumerate(rows) if "── D12" in r][0]
+    column = rows[d12].index("D12")
+    run.pane.text(mouse(0, column, d12) + mouse(3, column, d12))
+    run.pane.wait_for("Selected path is C:\\D12")
+    run.pane.text(mouse(65, column, d12))  # the wheel, down
+    run.pane.wait_for("Selected path is C:\\D15")
+    run.pane.text("q")
+    assert run.result() == (0, (ws.root + "\n").encode())
+    assert run.pane.display("#{mouse_any_flag}") == "0", "mouse left on"
+
+    picked = Run(ws, ["--drive", "C=" + ws.root], env={"TERM": "screen"})
+    picked.pane.wait_for("Selected path is C:\\")
+    rows = picked.rows()
+    beta = [i for i, r in enumerate(rows) if "── BETA" in r][0]
+    column = rows[beta].index("BETA")
+    click = mouse(0, column, beta) + mouse(3, column, beta)
+    picked.pane.text(click + click)
+    assert picked.result() == (0, (ws.path("beta") + "\n").encode())
+
+
 CASES = {name[len("case_"):]: f for name, f in globals().items()
          if name.startswith("case_")}
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program.hpp"
 #include "host/key_words.hpp"
 #include "machine/emulated/fixture.hpp"
 #include "machine/emulated/pc.hpp"
+#include "machine/machine.hpp"
 
 namespace host {
 namespace {

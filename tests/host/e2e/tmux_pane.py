@@ -73,14 +73,20 @@ class Pane:
 
 
 def wait_for_file(path, timeout=10.0):
+    """The file's contents once it has any: the shell creates the file
+    before it writes, so an empty file is not yet the answer (the files
+    waited for are never meant to stay empty)."""
     deadline = time.monotonic() + timeout
-    while not os.path.exists(path):
+    while True:
+        if os.path.exists(path):
+            time.sleep(0.05)  # the writer closes it right after
+            with open(path, "rb") as f:
+                data = f.read()
+            if data:
+                return data
         if time.monotonic() > deadline:
             raise AssertionError("waited %.0fs for %s" % (timeout, path))
         time.sleep(0.05)
-    time.sleep(0.05)  # the writer closes it right after
-    with open(path, "rb") as f:
-        return f.read()
 
 
 class Workspace:

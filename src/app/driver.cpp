@@ -42,8 +42,7 @@ const uint16_t *BackgroundFor(uint16_t mode) {
   for (uint16_t y = 0; y < SavedRows; ++y)
     for (uint16_t x = 0; x < ScreenColumns; ++x)
       WideScreen[y * ScreenColumns + x] =
-          x < NarrowColumns ? SavedScreen[y * NarrowColumns + x]
-                            : static_cast<uint16_t>(0x0720);
+          x < NarrowColumns ? SavedScreen[y * NarrowColumns + x] : BlankCell;
   return WideScreen;
 }
 

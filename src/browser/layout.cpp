@@ -11,6 +11,8 @@ namespace {
 
 constexpr char Shadow = '\xB0';
 
+bool AtWidest;
+
 // The key help: arrows 18h and 19h, and the Enter glyph C4h D9h.
 const char KeyHelp[] = " Navigate tree using Home, \x18 & \x19 and select with "
                        "<\xC4\xD9 Esc=Abort F10=Drives ";
@@ -23,10 +25,11 @@ void ComputeView() {
   unsigned width = WindowMaxX * (MaxLineLen + 9u) / 100u;
   unsigned half = WindowMaxX * width / 100u;
   // A tree too deep for the screen (14 levels and more on 80 columns)
-  // keeps its frame on the screen: the rows then run on over the right
-  // edge, as long names do.
+  // keeps its frame on the screen; its rows are then fitted into the view
+  // (see DrawRow).
   unsigned widest = WindowMaxX / 2u - 2u;
-  if (half > widest) half = widest;
+  AtWidest = half > widest;
+  if (AtWidest) half = widest;
 
   // Height: one row per node plus one, at most WindowMaxY - 13. The real
   // count is used, not the wrapping LineNo of the tail.
@@ -39,6 +42,10 @@ void ComputeView() {
   ViewRight = static_cast<uint8_t>(WindowMaxX / 2u + half);
   ViewTop = static_cast<uint8_t>(WindowMaxY / 2u - halfHeight);
   ViewBottom = static_cast<uint8_t>(WindowMaxY / 2u + halfHeight);
+}
+
+bool ViewAtWidest() {
+  return AtWidest;
 }
 
 void OpenBrowser() {

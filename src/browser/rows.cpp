@@ -38,6 +38,19 @@ Text255 VisibleLine(const Text255 &line, uint8_t start) {
   return shown;
 }
 
+// In a view too deep for the screen a Name ends at the window's right
+// edge: written whole it would run over the frame and the shadow and, from
+// about 17 levels down, on past the screen's last column onto the next
+// row. In a view sized for its tree a long Name still runs on over the
+// frame, as it always has.
+Text255 VisibleName(const Text255 &name, unsigned column) {
+  unsigned last = WindowMaxX + 1u; // 1-based
+  if (!ViewAtWidest() || column + name.Length() - 1u <= last) return name;
+  Text255 shown = name;
+  shown.Truncate(static_cast<uint8_t>(column > last ? 0 : last - column + 1u));
+  return shown;
+}
+
 // The path line for a full path: "Selected path is " and the path, centred
 // in the 70 columns of the strip.
 Text255 PathLine(const Text255 &fullPath) {
@@ -63,10 +76,12 @@ void DrawRow(uint8_t columnOffset, uint8_t row, NodeRef node, bool selected) {
   uint8_t y = static_cast<uint8_t>(ViewTop + row);
   uint8_t start = static_cast<uint8_t>(ViewLeft + columnOffset);
   Text255 line = VisibleLine(Line(node), start);
+  uint8_t nameColumn = static_cast<uint8_t>(start + line.Length());
   Text255 name;
   name.Assign(Name(node));
+  name = VisibleName(name, nameColumn);
   WriteAt(start, y, line, TextFg, TextBg);
-  WriteAt(static_cast<uint8_t>(start + line.Length()), y, name, fg, bg);
+  WriteAt(nameColumn, y, name, fg, bg);
   if (row == 1 && node != TreeHead) Marker(row, '\x18');
   if (row == PageRows() && node != TreeTail) Marker(row, '\x19');
 }

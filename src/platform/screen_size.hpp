@@ -7,6 +7,10 @@
 
 constexpr uint8_t ScreenColumns = 80;
 constexpr uint8_t NarrowColumns = 40; // BIOS modes 0 and 1
-// The caller's screen the program keeps: the first 25 rows.
-constexpr uint8_t SavedRows = 25;
+// A saved screen holds every cell of the tallest screen the program can
+// run on or give back: 50 rows of 80 columns (the 8x8 font on a VGA).
+constexpr uint8_t SavedRows = 50;
 constexpr uint16_t SavedCells = ScreenColumns * SavedRows;
+// What a saved screen holds past the screen it was taken from: the blank
+// a mode set leaves.
+constexpr uint16_t BlankCell = 0x0720;

@@ -29,12 +29,13 @@ void PutScreenFile(emu::Pc &pc, const emu::ScreenFile &screen) {
   pc.SetCursorShape(screen.ShapeStart, screen.ShapeEnd);
 }
 
-std::vector<uint16_t> FirstRows(const emu::Pc &pc) {
-  std::vector<uint16_t> cells;
-  for (int row = 0; row < 25; ++row)
-    for (int column = 0; column < pc.Columns(); ++column)
-      cells.push_back(pc.Cell(column, row));
-  return cells;
+// The whole screen as the caller sees it: mode, rows, columns, every cell.
+emu::ScreenFile WholeScreen(const emu::Pc &pc) {
+  return emu::CaptureScreen(pc, 1, 1, pc.Columns(), pc.Rows());
+}
+
+bool SameCells(const emu::ScreenFile &a, const emu::ScreenFile &b) {
+  return a.Rows == b.Rows && a.Columns == b.Columns && a.Cells == b.Cells;
 }
 
 std::string Hex(unsigned value, int digits) {
@@ -43,8 +44,8 @@ std::string Hex(unsigned value, int digits) {
   return text;
 }
 
-FinalState TakeFinalState(emu::Pc &pc, const std::vector<uint16_t> &caller,
-                          std::size_t callerColumns) {
+FinalState TakeFinalState(emu::Pc &pc, const emu::ScreenFile &caller,
+                          const emu::ScreenFile &now) {
   FinalState state;
   state.Exit = pc.ExitCode();
   state.Drive = pc.CurrentDrive();
@@ -56,14 +57,13 @@ FinalState TakeFinalState(emu::Pc &pc, const std::vector<uint16_t> &caller,
         (drive->Ready() ? pc.CurrentDir(letter) : std::string("not ready")));
   }
   // Mode, cursor and shape as the screen files give them.
-  emu::ScreenFile now = emu::CaptureScreen(pc, 1, 1, pc.Columns(), pc.Rows());
   state.Mode = now.Mode;
   state.CursorColumn = now.CursorColumn;
   state.CursorRow = now.CursorRow;
   state.ShapeStart = now.ShapeStart;
   state.ShapeEnd = now.ShapeEnd;
   state.Attr = ConsoleAttr;
-  state.Restored = callerColumns == pc.Columns() && FirstRows(pc) == caller;
+  state.Restored = SameCells(now, caller);
   state.Waiting = pc.WaitingKeys();
   return state;
 }
@@ -123,8 +123,7 @@ ScenarioResult RunScenario(const ScenarioOptions &options) {
     PutScreenFile(pc, *callerFile);
   else
     PutDosSession(pc);
-  std::vector<uint16_t> caller = FirstRows(pc);
-  std::size_t callerColumns = pc.Columns();
+  emu::ScreenFile caller = WholeScreen(pc);
 
   if (!options.FixturePath.empty())
     emu::LoadFixtureFile(pc, options.FixturePath);
@@ -146,17 +145,18 @@ ScenarioResult RunScenario(const ScenarioOptions &options) {
 
   ScenarioResult result;
   std::size_t nextKey = 0;
+  auto keep = [&](const char *name, const emu::ScreenFile &screen) {
+    if (!options.ScreensDir.empty())
+      emu::WriteScreenFile(
+          (std::filesystem::path(options.ScreensDir) / name).string(), screen);
+  };
   pc.SetIdleHook([&](emu::Pc &machine) {
     result.Screens.push_back(emu::CaptureScreen(machine, WindowMinX + 1,
                                                 WindowMinY + 1, WindowMaxX + 1,
                                                 WindowMaxY + 1));
-    if (!options.ScreensDir.empty()) {
-      char name[16];
-      std::snprintf(name, sizeof name, "%03zu.txt", result.Screens.size());
-      emu::WriteScreenFile(
-          (std::filesystem::path(options.ScreensDir) / name).string(),
-          result.Screens.back());
-    }
+    char name[16];
+    std::snprintf(name, sizeof name, "%03zu.txt", result.Screens.size());
+    keep(name, result.Screens.back());
     if (nextKey >= options.Keys.size()) throw emu::ProgramStopped{};
     machine.PushKey(options.Keys[nextKey++]);
   });
@@ -166,7 +166,9 @@ ScenarioResult RunScenario(const ScenarioOptions &options) {
     RunProgram();
   } catch (const emu::ProgramEnded &) {
     result.Ended = true;
-    result.Final = TakeFinalState(pc, caller, callerColumns);
+    result.Exit = WholeScreen(pc);
+    keep("exit.txt", result.Exit);
+    result.Final = TakeFinalState(pc, caller, result.Exit);
   } catch (const emu::ProgramStopped &) {
     result.Ended = false;
   }

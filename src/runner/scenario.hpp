@@ -24,7 +24,8 @@ struct ScenarioOptions {
   std::vector<uint16_t> Keys;      // one per wait, after its screen is taken
   std::vector<uint16_t> Typeahead; // in the buffer before the program starts
   std::vector<std::string> Words;  // the command tail
-  std::string ScreensDir;          // where NNN.txt go; empty: nowhere
+  std::string ScreensDir;          // where NNN.txt and exit.txt go;
+                                   // empty: nowhere
 };
 
 struct FinalState {
@@ -34,8 +35,8 @@ struct FinalState {
   uint16_t Mode = 3;             // as ConsoleMode holds it
   int CursorColumn = 1, CursorRow = 1;
   uint8_t ShapeStart = 0, ShapeEnd = 0;
-  uint8_t Attr = 0; // ConsoleAttr
-  bool Restored = false;
+  uint8_t Attr = 0;      // ConsoleAttr
+  bool Restored = false; // every cell of the caller's screen is back
   std::vector<uint16_t> Waiting;
 
   // One "name value" line each, as dirpick-emu prints them.
@@ -45,7 +46,10 @@ struct FinalState {
 struct ScenarioResult {
   bool Ended = false; // false: the keys ran out while the program waited
   std::vector<emu::ScreenFile> Screens;
-  FinalState Final; // only when Ended
+  // Only when Ended: the whole screen as the program left it, and the
+  // state.
+  emu::ScreenFile Exit;
+  FinalState Final;
 };
 
 // Throws emu::FixtureError, emu::ScreenFileError or std::invalid_argument

@@ -28,6 +28,16 @@ uint16_t CellsThatFit(uint16_t offset, uint16_t count) {
   return count < room ? count : room;
 }
 
+// The cells of the screen as it stands, as far as a saved screen holds
+// them.
+uint16_t ScreenCells() {
+  uint8_t rows = BiosGetRows();
+  uint8_t columns = BiosGetColumns();
+  if (rows > SavedRows) rows = SavedRows;
+  if (columns > ScreenColumns) columns = ScreenColumns;
+  return static_cast<uint16_t>(rows * columns);
+}
+
 } // namespace
 
 void DetectVideo() {
@@ -90,9 +100,12 @@ void GetCells(uint16_t source, uint16_t *destination, uint16_t count) {
 }
 
 void SaveScreen(uint16_t *buffer) {
-  GetCells(0, buffer, SavedCells);
+  uint16_t cells = ScreenCells();
+  GetCells(0, buffer, cells);
+  for (uint16_t i = cells; i < SavedCells; ++i)
+    buffer[i] = BlankCell;
 }
 
 void RestoreScreen(const uint16_t *buffer) {
-  PutCells(buffer, 0, SavedCells);
+  PutCells(buffer, 0, ScreenCells());
 }

@@ -27,6 +27,10 @@ void PutCells(const uint16_t *source, uint16_t destination, uint16_t count);
 // Cells from video memory at byte offset source, paced the same way.
 void GetCells(uint16_t source, uint16_t *destination, uint16_t count);
 
-// The first SavedCells cells of the screen, into buffer and back.
+// Every cell of the screen as it stands (rows x columns, row after row in
+// the mode's own width) into buffer, which holds SavedCells; the rest of
+// the buffer becomes blanks.
 void SaveScreen(uint16_t *buffer);
+// The buffer onto every cell of the screen as it stands, so that nothing
+// drawn before is left on any row, whatever the rows of the saved screen.
 void RestoreScreen(const uint16_t *buffer);

@@ -8,16 +8,18 @@ SCENARIO names a line of tests/scenarios/scenarios.txt (a name, then
 dirpick-emu's arguments). MACHINE is a DOSBox machine: vgaonly, ega, cga or
 hercules; the emulated PC gets the matching adapter. A scenario that names
 its own adapter runs only on the matching machine. Both runs start from
-the same caller's screen. Exit status 0 when every screen and the final
+the same caller's screen: the scenario's --screen (on the machine whose
+rows it has), or a short DOS session. Exit status 0 when every screen and the final
 state match, 1 when not, 2 when a run could not be made.
 
 What is compared, and what is not:
 - every screen the two machines took while the program waited for a key:
   mode, rows, cursor, cursor shape, the console window and every cell;
+- the screen the program left at exit (exit.txt), every row;
 - the final state: exit code (DOS: int 21h 4Dh, and IF ERRORLEVEL must
   agree), current drive, each drive's directory (CD must agree for the
-  current one), mode, cursor, shape, the caller's screen restored, the keys
-  left waiting.
+  current one), mode, cursor, shape, the caller's screen restored (every
+  row), the keys left waiting.
 - Not the final "attr" line: it is the program's console attribute, which
   no DOS or BIOS call can read after the program has ended.
 - A drive the fixture marks not ready is not mounted in DOSBox, which never
@@ -52,7 +54,7 @@ def load_scenarios(lists=SCENARIO_LISTS):
             name, _, args = line.partition(":")
             args = shlex.split(args)
             for i, arg in enumerate(args[:-1]):
-                if arg == "--fixture":
+                if arg in ("--fixture", "--screen"):
                     args[i + 1] = os.path.join(os.path.dirname(path), args[i + 1])
             if name.strip() in scenarios:
                 raise dr.RunError(f"scenario {name.strip()} is named twice")
@@ -79,6 +81,13 @@ def split_args(args):
 
 def machines_for(options):
     machines = list(ADAPTER_OF)
+    if "--screen" in options:  # a caller's screen of its own: its mode and rows
+        screen = read_screen(options["--screen"])
+        options = dict(options)
+        options.setdefault("--mode", str(screen.mode & 0xFF))
+        if screen.rows > 25:
+            options["--font8x8"] = True
+            machines = [m for m, rows in FONT_ROWS.items() if rows == screen.rows]
     if "--adapter" in options:
         machines = [m for m, a in ADAPTER_OF.items() if a == options["--adapter"]]
     if "--mode" in options:  # mode 7 on the monochrome adapter only
@@ -89,26 +98,35 @@ def machines_for(options):
     return machines
 
 
+def read_screen(path):
+    with open(path, encoding="utf-8") as f:
+        return dr.parse_screen(f.read())
+
+
 def pairs(scenarios):
     for name, args in scenarios.items():
         options, _ = split_args(args)
-        if "--screen" in options:
-            continue  # the caller's screen is the harness's own
         for machine in machines_for(options):
             yield name, machine
 
 
-def caller_screen(mode, font8x8):
-    """A short DOS session, so that a restored screen shows."""
+# The rows of the 8x8 font on each machine that has it.
+FONT_ROWS = {"vgaonly": 50, "ega": 43}
+
+
+def caller_screen(mode, font8x8, machine):
+    """A short DOS session, so that a restored screen shows; every row of
+    the screen, the ones below the session blank."""
     lines = ["C:\\>ver", "", "MS-DOS Version 6.22", "", "C:\\>cd tools", "", "C:\\TOOLS>dirpick"]
     columns = 40 if mode in (0, 1) else 80
-    cells = [0x0720] * (25 * columns)
+    rows = FONT_ROWS[machine] if font8x8 else 25
+    cells = [0x0720] * (rows * columns)
     for row, text in enumerate(lines):
         for col, ch in enumerate(text):
             cells[row * columns + col] = 0x0700 | ord(ch)
     shape = (0x0B, 0x0C) if mode == 7 else (0x06, 0x07)
-    return dr.Screen(mode + (0x100 if font8x8 else 0), 25, (1, 8), shape, (1, 1, columns, 25), cells,
-                     columns)
+    return dr.Screen(mode + (0x100 if font8x8 else 0), rows, (1, 8), shape, (1, 1, columns, rows),
+                     cells, columns)
 
 
 def run_emu(emu, options, words, machine, caller, workdir):
@@ -130,13 +148,15 @@ def run_emu(emu, options, words, machine, caller, workdir):
     done = subprocess.run(args, capture_output=True, text=True, timeout=60)
     if done.returncode in (2, 4):
         raise dr.RunError(f"dirpick-emu failed: {done.stderr.strip()}")
-    screens = [dr.parse_screen(open(os.path.join(screens_dir, n), encoding="utf-8").read())
-               for n in sorted(os.listdir(screens_dir))]
+    screens = [read_screen(os.path.join(screens_dir, n))
+               for n in sorted(os.listdir(screens_dir)) if n != "exit.txt"]
+    exit_file = os.path.join(screens_dir, "exit.txt")
+    exit_screen = read_screen(exit_file) if os.path.exists(exit_file) else None
     final = {}
     for line in done.stdout.splitlines():
         key, _, value = line.partition(" ")
         final.setdefault(key, []).append(value)
-    return screens, final, done.returncode == 3
+    return screens, exit_screen, final, done.returncode == 3
 
 
 def dos_final(run, caller):
@@ -145,30 +165,32 @@ def dos_final(run, caller):
              "mode": [f"{run.final.mode:02X}"],
              "cursor": [f"{run.final.cursor[0]},{run.final.cursor[1]}"],
              "shape": [f"{run.final.shape[0]:02X}-{run.final.shape[1]:02X}"],
-             "restored": ["yes" if run.final.columns == caller.columns
-                          and run.final.cells == caller.cells else "no"],
+             "restored": ["yes" if (run.final.rows, run.final.columns, run.final.cells)
+                          == (caller.rows, caller.columns, caller.cells) else "no"],
              "waiting": [" ".join(f"{w:04X}" for w in run.waiting) or "none"]}
     return final
 
 
 def compare_screen(number, emu, dos):
+    """number: the screen's number, or a name ("exit")."""
+    number = f"{number:03}" if isinstance(number, int) else number
     problems = []
     for what in ("mode", "rows", "cursor", "shape", "window"):
         if getattr(emu, what) != getattr(dos, what):
-            problems.append(f"screen {number:03}: {what} emulated {getattr(emu, what)} DOS {getattr(dos, what)}")
+            problems.append(f"screen {number}: {what} emulated {getattr(emu, what)} DOS {getattr(dos, what)}")
 
     def row_of(screen, r):
         return screen.row(r)
 
     if emu.columns != dos.columns:
-        return problems + [f"screen {number:03}: columns emulated {emu.columns} DOS {dos.columns}"]
+        return problems + [f"screen {number}: columns emulated {emu.columns} DOS {dos.columns}"]
     rows = [r for r in range(min(emu.rows, dos.rows)) if row_of(emu, r) != row_of(dos, r)]
     if len(rows) > 3:
-        problems.append(f"screen {number:03}: rows {', '.join(str(r + 1) for r in rows)} differ; the first three:")
+        problems.append(f"screen {number}: rows {', '.join(str(r + 1) for r in rows)} differ; the first three:")
     for row in rows[:3]:
         a, b = row_of(emu, row), row_of(dos, row)
         col = next(i for i in range(len(a)) if a[i] != b[i])
-        problems.append(f"screen {number:03}: row {row + 1} differs from column {col + 1}:\n"
+        problems.append(f"screen {number}: row {row + 1} differs from column {col + 1}:\n"
                         f"  emulated {''.join(dr.GLYPHS[c & 0xFF] for c in a)}\n"
                         f"  DOS      {''.join(dr.GLYPHS[c & 0xFF] for c in b)}\n"
                         f"  cell {col + 1}: emulated {a[col]:04X} DOS {b[col]:04X}")
@@ -178,10 +200,13 @@ def compare_screen(number, emu, dos):
 def conform(build, name, machine, out=None, cycles=20000, emu=None):
     scenario = load_scenarios()[name]
     options, words = split_args(scenario)
-    mode = 7 if machine == "hercules" else 3
-    if "--mode" in options:
-        mode = int(options["--mode"], 0)
-    caller = caller_screen(mode, "--font8x8" in options)
+    if "--screen" in options:
+        caller = read_screen(options["--screen"])
+    else:
+        mode = 7 if machine == "hercules" else 3
+        if "--mode" in options:
+            mode = int(options["--mode"], 0)
+        caller = caller_screen(mode, "--font8x8" in options, machine)
     workdir = out or tempfile.mkdtemp(prefix=f"dirpick-{name}-{machine}-")
     os.makedirs(workdir, exist_ok=True)
     com = os.path.join(build, "src/machine/dos/DIRPICK.COM")
@@ -196,7 +221,10 @@ def conform(build, name, machine, out=None, cycles=20000, emu=None):
     for i, screen in enumerate(run.screens, 1):
         with open(os.path.join(dos_dir, f"{i:03}.txt"), "w", encoding="utf-8") as f:
             f.write(screen.text())
-    emu_screens, emu_final, emu_ran_out = run_emu(
+    if not run.ran_out:
+        with open(os.path.join(dos_dir, "exit.txt"), "w", encoding="utf-8") as f:
+            f.write(run.final.text())
+    emu_screens, emu_exit, emu_final, emu_ran_out = run_emu(
         emu or os.path.join(build, "src/runner/dirpick-emu"), options, words, machine, caller, workdir)
 
     problems = []
@@ -210,6 +238,10 @@ def conform(build, name, machine, out=None, cycles=20000, emu=None):
         if emu_ran_out != run.ran_out:
             problems.append(f"keys ran out: emulated {emu_ran_out}, DOS {run.ran_out}")
     else:
+        if emu_exit is None:
+            problems.append("dirpick-emu wrote no exit.txt")
+        else:
+            problems += compare_screen("exit", emu_exit, run.final)
         final = dos_final(run, caller)
         for key, value in final.items():
             if emu_final.get(key) != value:

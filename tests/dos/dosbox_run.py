@@ -6,7 +6,8 @@ whose [autoexec] mounts a work folder as Y:, the fixture's drives as floppy
 images, calls RUN.BAT and exits. DOSBox's own exit status says nothing
 about the program, so everything comes back in files on Y:
 
-    RESULT.BIN   KEYFEED's snapshots and the final state
+    RESULT.BIN   KEYFEED's snapshots and the final state with the whole
+                 screen the program left
     ERRLVL.TXT   the exit code as IF ERRORLEVEL sees it
     CD.TXT       CD's answer after the program ended
 
@@ -135,6 +136,7 @@ def parse_screen(text):
 SNAP = struct.Struct("<6B4BHIB")  # mode rows col row start end window*4 seg ticks columns
 RESULT = struct.Struct("<4sHBBBBBBI" + SNAP.format[1:] + "B16H")
 DRIVE = struct.Struct("<cH64s")
+SCREEN_CELLS = 50 * 80  # a whole screen in the plan and in the result
 
 
 @dataclass
@@ -178,11 +180,11 @@ def parse_result(data):
         at += DRIVE.size
         path = path.split(b"\0")[0].decode("ascii")
         run.cwds[letter.decode()] = None if error else f"{letter.decode()}:\\{path}"
-    final_cells = struct.unpack_from("<2000H", data, at)
-    at += 4000
-    run.final = _screen_of(final_header, final_cells)  # mode from the real rows
-    run.final.rows = 25  # only the first 25 rows were kept
-    run.final.cells = run.final.cells[:25 * run.final.columns]
+    final_cells = struct.unpack_from(f"<{SCREEN_CELLS}H", data, at)
+    at += SCREEN_CELLS * 2
+    run.final = _screen_of(final_header, final_cells)
+    # No program runs any more: its window is the whole screen.
+    run.final.window = (1, 1, run.final.columns, run.final.rows)
     snap_size = SNAP.size + capture_rows * 160
     for _ in range(count):
         header = SNAP.unpack_from(data, at)
@@ -216,8 +218,8 @@ def write_plan(path, keys, typeahead, capture_rows, caller, offsets):
                        1 if caller and caller.mode >= 0x100 else 0)
     plan += struct.pack(f"<{len(typeahead)}H", *typeahead) + struct.pack(f"<{len(keys)}H", *keys)
     if caller:
-        cells = caller.cells[:caller.rows * caller.columns][:2000]
-        plan += struct.pack("<2000H", *(cells + [0x0720] * (2000 - len(cells))))
+        cells = caller.cells[:caller.rows * caller.columns][:SCREEN_CELLS]
+        plan += struct.pack(f"<{SCREEN_CELLS}H", *(cells + [0x0720] * (SCREEN_CELLS - len(cells))))
     with open(path, "wb") as f:
         f.write(plan)
 

@@ -221,4 +221,32 @@ TEST(Layout, TheNamesOfAVeryDeepTreeStillShowInsideTheView) {
   }
 }
 
+// 20 levels with LONGNAME.EXT at the bottom: written whole, that name would
+// run over the frame and the shadow and on past column 80 onto the next
+// row; it ends at the view's right edge instead.
+TEST(Layout, ANameOfATreeTooDeepForTheScreenEndsAtTheViewsEdge) {
+  Screens run = RunOn("deep20.fix", Repeat(Down, 20, Enter));
+  ASSERT_EQ(run.All.size(), 21u);
+  for (std::size_t i = 11; i < run.All.size(); ++i) { // the second page
+    const emu::ScreenFile &s = run.All[i];
+    ExpectFrame(s, 1, 5, 77, 19);
+    // LONGNAME.EXT is node 21, on row 10 of the page (screen row 16).
+    EXPECT_EQ(Text(s, 69, 16, 8), "\xC0\xC4\xC4 LONG") << i;
+    EXPECT_EQ(At(s, 76, 16), i == 20 ? 0x71 : 0x1E) << i;
+    for (int y = 6; y <= 18; ++y) {
+      EXPECT_EQ(Ch(s, 1, y), '\xBA') << i << ": row " << y;
+      EXPECT_EQ(Ch(s, 77, y), '\xBA') << i << ": row " << y;
+    }
+    for (int y = 6; y <= 20; ++y)
+      EXPECT_EQ(Ch(s, 78, y), '\xB0') << i << ": row " << y;
+    EXPECT_EQ(Text(s, 79, 16, 2), "  ") << i;
+    EXPECT_EQ(Text(s, 2, 17, 75), std::string(75, ' ')) << i; // row 11
+  }
+  EXPECT_EQ(
+      run.Final.Cwds[0],
+      "C: "
+      "C:\\A\\B\\C\\D\\E\\F\\G\\H\\I\\J\\K\\L\\M\\N\\O\\P\\Q\\R\\S\\LONGNAME."
+      "EXT");
+}
+
 } // namespace

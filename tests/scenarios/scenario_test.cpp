@@ -1,7 +1,7 @@
 // Runs every scenario of scenarios.txt on the emulated PC and compares its
-// screens and final state with golden/NAME/. With DIRPICK_UPDATE_GOLDEN=1
-// in the environment the golden files are written instead (then read them
-// before committing them).
+// screens, the screen it leaves at exit and its final state with
+// golden/NAME/. With DIRPICK_UPDATE_GOLDEN=1 in the environment the golden
+// files are written instead (then read them before committing them).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -98,6 +98,7 @@ TEST_P(GoldenScenario, ShowsItsScreensAndLeavesItsState) {
     fs::create_directories(golden);
     for (std::size_t i = 0; i < result.Screens.size(); ++i)
       WriteFile(golden / ScreenName(i), emu::FormatScreen(result.Screens[i]));
+    WriteFile(golden / "exit.txt", emu::FormatScreen(result.Exit));
     WriteFile(golden / "final.txt", result.Final.Text());
     return;
   }
@@ -111,6 +112,8 @@ TEST_P(GoldenScenario, ShowsItsScreensAndLeavesItsState) {
     EXPECT_EQ(emu::FormatScreen(result.Screens[i]),
               ReadFile(golden / ScreenName(i)))
         << s.Name << "/" << ScreenName(i);
+  EXPECT_EQ(emu::FormatScreen(result.Exit), ReadFile(golden / "exit.txt"))
+      << s.Name << "/exit.txt";
   EXPECT_EQ(result.Final.Text(), ReadFile(golden / "final.txt"));
 }
 

@@ -243,9 +243,7 @@ TEST(Program, RunsInTheModeTheOptionsAskForAndGivesTheCallersBack) {
     EXPECT_EQ(pc->Mode(), c.exitMode) << c.what;
     EXPECT_EQ(pc->CursorColumn(), 3) << c.what;
     EXPECT_EQ(pc->CursorRow(), c.font8x8 ? 40 : 20) << c.what;
-    if (c.font8x8) {
-      EXPECT_EQ(pc->Cell(3, 40), 0x0720) << c.what; // not saved, not restored
-    }
+    EXPECT_EQ(pc->Cell(3, c.font8x8 ? 40 : 20), 0x0741) << c.what;
   }
 }
 

@@ -175,7 +175,7 @@ TEST_F(ScreenTest, ColourCellsAreEachStoredInOneRetraceWithInterruptsOff) {
   pc_->ClearVideoWrites();
   RestoreScreen(cells);
   const auto &writes = pc_->VideoWrites();
-  ASSERT_EQ(writes.size(), SavedCells);
+  ASSERT_EQ(writes.size(), 80u * 25u);
   for (const emu::VideoWrite &w : writes) {
     ASSERT_TRUE(w.InterruptsOff) << w.Offset;
     ASSERT_TRUE(w.InRetrace) << w.Offset;
@@ -193,7 +193,7 @@ TEST_F(ScreenTest,
   uint16_t cells[SavedCells];
   SaveScreen(cells);
   const auto &reads = pc_->VideoReads();
-  ASSERT_EQ(reads.size(), SavedCells);
+  ASSERT_EQ(reads.size(), 80u * 25u);
   int verticalToo = 0;
   for (const emu::VideoWrite &r : reads) {
     ASSERT_TRUE(r.InterruptsOff) << r.Offset;
@@ -204,7 +204,7 @@ TEST_F(ScreenTest,
   }
   // The status model shows bit 3 without bit 0 often enough to catch a
   // read that waits for either.
-  EXPECT_LT(verticalToo, static_cast<int>(SavedCells));
+  EXPECT_LT(verticalToo, 80 * 25);
   EXPECT_TRUE(pc_->InterruptsEnabled());
 }
 
@@ -230,21 +230,86 @@ TEST_F(ScreenTest, ATailPastTheEndOfVideoMemoryIsNotWritten) {
   EXPECT_EQ(Char(80, 25), 'x');
 }
 
-TEST_F(ScreenTest, SaveAndRestoreCoverTheFirst25RowsOnly) {
-  Start(emu::Adapter::Vga, 3, true);
+uint16_t Pattern(int x, int y) {
+  return static_cast<uint16_t>((0x17 + y % 8) << 8 | ('A' + (x + y) % 26));
+}
+
+void Paint(emu::Pc &pc) {
+  for (int y = 0; y < pc.Rows(); ++y)
+    for (int x = 0; x < pc.Columns(); ++x)
+      pc.SetCell(x, y, Pattern(x, y));
+}
+
+TEST_F(ScreenTest, SaveAndRestoreCoverEveryCellOfTheScreen) {
+  struct Case {
+    const char *what;
+    emu::Adapter kind;
+    uint8_t mode;
+    bool font8x8;
+    int rows, columns;
+  } cases[] = {
+      {"80x25", emu::Adapter::Vga, 3, false, 25, 80},
+      {"80x50", emu::Adapter::Vga, 3, true, 50, 80},
+      {"80x43", emu::Adapter::Ega, 3, true, 43, 80},
+      {"40x25", emu::Adapter::Vga, 1, false, 25, 40},
+      {"40x50", emu::Adapter::Vga, 1, true, 50, 40},
+      {"monochrome", emu::Adapter::Mda, 7, false, 25, 80},
+  };
+  for (const Case &c : cases) {
+    Start(c.kind, c.mode, c.font8x8);
+    ASSERT_EQ(pc_->Rows(), c.rows) << c.what;
+    ASSERT_EQ(pc_->Columns(), c.columns) << c.what;
+    Paint(*pc_);
+    uint16_t saved[SavedCells];
+    SaveScreen(saved);
+    int cells = c.rows * c.columns;
+    for (int i = 0; i < SavedCells; ++i)
+      ASSERT_EQ(saved[i],
+                i < cells ? Pattern(i % c.columns, i / c.columns) : BlankCell)
+          << c.what << ": cell " << i;
+    for (int y = 0; y < c.rows; ++y)
+      for (int x = 0; x < c.columns; ++x)
+        pc_->SetCell(x, y, 0x4F58);
+    RestoreScreen(saved);
+    for (int y = 0; y < c.rows; ++y)
+      for (int x = 0; x < c.columns; ++x)
+        ASSERT_EQ(pc_->Cell(x, y), Pattern(x, y))
+            << c.what << ": " << x << "," << y;
+  }
+}
+
+// A screen saved on fewer rows than the screen it is restored on: the rows
+// it did not have become blanks, so nothing drawn there stays.
+TEST_F(ScreenTest, ARestoreOntoATallerScreenBlanksTheRowsBeyondTheSavedOnes) {
+  Paint(*pc_);
+  uint16_t saved[SavedCells];
+  SaveScreen(saved);
+  SetTextMode(3 + 256);
   ASSERT_EQ(pc_->Rows(), 50);
   for (int y = 0; y < 50; ++y)
     for (int x = 0; x < 80; ++x)
-      pc_->SetCell(x, y, static_cast<uint16_t>(0x1700 | ('A' + (x + y) % 26)));
-  uint16_t saved[SavedCells];
-  SaveScreen(saved);
+      pc_->SetCell(x, y, 0x4F58);
+  RestoreScreen(saved);
   for (int y = 0; y < 50; ++y)
     for (int x = 0; x < 80; ++x)
-      pc_->SetCell(x, y, 0x0720);
+      ASSERT_EQ(pc_->Cell(x, y), y < 25 ? Pattern(x, y) : BlankCell)
+          << x << "," << y;
+}
+
+// And onto fewer rows: the first rows of the saved screen, nothing beyond
+// the screen's last cell.
+TEST_F(ScreenTest, ARestoreOntoAShorterScreenWritesItsRowsOnly) {
+  Start(emu::Adapter::Vga, 3, true);
+  Paint(*pc_);
+  uint16_t saved[SavedCells];
+  SaveScreen(saved);
+  SetTextMode(3);
+  ASSERT_EQ(pc_->Rows(), 25);
+  pc_->ClearVideoWrites();
   RestoreScreen(saved);
-  EXPECT_EQ(pc_->Cell(0, 0), 0x1700 | 'A');
-  EXPECT_EQ(pc_->Cell(79, 24), 0x1700 | ('A' + (79 + 24) % 26));
-  EXPECT_EQ(pc_->Cell(0, 25), 0x0720);
+  EXPECT_EQ(pc_->VideoWrites().size(), 2000u);
+  EXPECT_EQ(pc_->Cell(0, 0), Pattern(0, 0));
+  EXPECT_EQ(pc_->Cell(79, 24), Pattern(79, 24));
 }
 
 TEST_F(ScreenTest, CursorShapeFollowsTheAdapterClass) {

@@ -3,7 +3,8 @@
 //   KEYFEED I PLAN.BIN      paint the caller's screen, put the typeahead
 //                           keys into the BIOS buffer and stay resident
 //   KEYFEED D OUT.BIN CDE   write what the resident copy saw, and the
-//                           final state (drives C, D, E), then unload
+//                           final state (drives C, D, E) with the whole
+//                           screen, then unload
 //
 // While resident it hooks int 16h. When the program under test asks to
 // read or test a key (00h, 01h, 10h, 11h) and the BIOS buffer is empty, it
@@ -44,12 +45,14 @@ extern char __program_paragraphs[];
 namespace {
 
 constexpr uint16_t MaxKeys = 256;
-constexpr uint16_t ScreenCells = 2000;
+// The caller's screen in the plan and the final screen in the result: 50
+// rows of 80 cells, of which the screen's own rows and columns count.
+constexpr uint16_t ScreenCells = 50 * 80;
 
 struct PlanHeader {
   char Magic[4]; // "KFP1"
   uint8_t CaptureRows;
-  uint8_t HasScreen; // 4000 bytes of screen follow the keys
+  uint8_t HasScreen; // 8000 bytes of screen follow the keys
   uint8_t CursorColumn, CursorRow, ShapeStart, ShapeEnd;
   uint16_t TypeaheadCount;
   uint16_t ScriptCount;
@@ -111,7 +114,7 @@ struct State {
 constexpr uint32_t StateSignature = 0x4B464431; // "KFD1"
 
 // Scratch for files: the plan's screen, or one snapshot on its way out.
-uint8_t Buffer[sizeof(SnapshotHeader) + 50 * 160];
+uint8_t Buffer[sizeof(SnapshotHeader) + ScreenCells * 2];
 
 // ---- BIOS data area ----
 constexpr uint16_t Bda = dos::BiosDataSeg;
@@ -147,6 +150,14 @@ void BiosBreak() {
 
 uint16_t VideoSegment(uint8_t mode) {
   return mode == 7 ? 0xB000 : 0xB800;
+}
+
+// The bytes of the screen as it stands: rows x columns cells, as far as
+// the record holds them.
+uint16_t ScreenBytes() {
+  unsigned bytes = BiosGetRows() * FarPeekByte(Bda, 0x4A) * 2u;
+  return static_cast<uint16_t>(bytes < ScreenCells * 2 ? bytes
+                                                       : ScreenCells * 2);
 }
 
 SnapshotHeader ScreenState() {
@@ -339,11 +350,11 @@ namespace {
   if (plan.StartMode != 0xFF) BiosSetMode(plan.StartMode);
   if (plan.Font8x8) BiosLoadFont8x8();
   if (plan.HasScreen) {
-    // Row by row in the mode's own width (40 or 80 cells).
+    // Row by row in the mode's own width (40 or 80 cells), every row.
     if (ReadFile(file, Buffer, ScreenCells * 2) != ScreenCells * 2)
       Fail("short screen in the plan");
     dos::FarWrite(VideoSegment(FarPeekByte(Bda, 0x49)), 0, Buffer,
-                  ScreenCells * 2);
+                  ScreenBytes());
     BiosSetCursorPos(plan.CursorColumn, plan.CursorRow);
     BiosSetCursorShape(plan.ShapeStart, plan.ShapeEnd);
   }
@@ -425,8 +436,12 @@ namespace {
                                    drive.Path);
     WriteFile(file, &drive, sizeof drive);
   }
-  // The first 25 rows as the program left them.
-  dos::FarRead(VideoSegment(result.Final.Mode), 0, Buffer, ScreenCells * 2);
+  // The whole screen as the program left it (the rest of the record
+  // blank).
+  uint16_t left = ScreenBytes();
+  for (uint16_t i = 0; i < ScreenCells; ++i)
+    reinterpret_cast<uint16_t *>(Buffer)[i] = 0x0720;
+  dos::FarRead(VideoSegment(result.Final.Mode), 0, Buffer, left);
   WriteFile(file, Buffer, ScreenCells * 2);
   uint16_t bytes =
       static_cast<uint16_t>(sizeof(SnapshotHeader) + seen.CaptureRows * 160);

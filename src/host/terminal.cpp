@@ -113,25 +113,10 @@ bool Terminal::Open(ColourChoice colour, std::string &error) {
 
   bool wantColour = colour == ColourChoice::Always ||
                     (colour == ColourChoice::Auto && !std::getenv("NO_COLOR"));
-  palette_ = Palette::Mono;
-  if (wantColour && has_colors() && start_color() == OK) {
-    if (COLORS >= 16 && COLOR_PAIRS > 128)
-      palette_ = Palette::Colours16;
-    else if (COLOR_PAIRS > 64)
-      palette_ = Palette::Colours8;
-  }
-  if (palette_ == Palette::Colours16)
-    for (int bg = 0; bg < 8; ++bg)
-      for (int fg = 0; fg < 16; ++fg)
-        init_pair(static_cast<short>(1 + bg * 16 + fg),
-                  static_cast<short>(AnsiColour(fg)),
-                  static_cast<short>(AnsiColour(bg)));
-  if (palette_ == Palette::Colours8)
-    for (int bg = 0; bg < 8; ++bg)
-      for (int fg = 0; fg < 8; ++fg)
-        init_pair(static_cast<short>(1 + bg * 8 + fg),
-                  static_cast<short>(AnsiColour(fg)),
-                  static_cast<short>(AnsiColour(bg)));
+  // COLORS and COLOR_PAIRS are known once start_color has run.
+  bool colours = wantColour && has_colors() && start_color() == OK;
+  palette_ = PaletteFor(wantColour, colours, colours ? COLORS : 0);
+  pairs_ = ColourPairs(palette_ == Palette::Mono ? 0 : COLOR_PAIRS);
   full_ = true;
   return true;
 }
@@ -157,12 +142,18 @@ void Terminal::Invalidate() {
 
 void Terminal::Style(uint8_t attr, attr_t &attrs, short &pair) {
   CellStyle s = StyleOf(attr, palette_, false);
-  attrs = A_NORMAL;
   pair = 0;
-  if (palette_ == Palette::Colours16)
-    pair = static_cast<short>(1 + ((attr >> 4) & 7) * 16 + (attr & 15));
-  else if (palette_ == Palette::Colours8)
-    pair = static_cast<short>(1 + ((attr >> 4) & 7) * 8 + (attr & 7));
+  if (palette_ != Palette::Mono) {
+    if (auto p = pairs_.For(s.Fg, s.Bg)) {
+      if (p->New)
+        init_pair(p->Number, static_cast<short>(s.Fg),
+                  static_cast<short>(s.Bg));
+      pair = p->Number;
+    } else {
+      s = StyleOf(attr, Palette::Mono, false); // every pair taken
+    }
+  }
+  attrs = A_NORMAL;
   if (s.Bold) attrs |= A_BOLD;
   if (s.Blink) attrs |= A_BLINK;
   if (s.Reverse) attrs |= A_REVERSE;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/cell_style.hpp"
+#include "host/colour_pairs.hpp"
 #include "host/key_sequences.hpp"
 #include "host/options.hpp"
 #include "host/status_row.hpp"
@@ -74,6 +75,7 @@ private:
   FILE *tty_ = nullptr;
   SCREEN *screen_ = nullptr;
   Palette palette_ = Palette::Mono;
+  ColourPairs pairs_;
   std::vector<uint16_t> shown_; // cells as drawn, rows x columns
   int rows_ = 0, columns_ = 0;
   int top_ = 0, left_ = 0; // the PC screen's place on the terminal

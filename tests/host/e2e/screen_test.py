@@ -17,13 +17,16 @@ DIRPICK = None
 class Run:
     """dirpick in a pane of the given size; its output and status kept."""
 
-    def __init__(self, ws, args, width=100, height=30, env=None, start=None):
+    def __init__(self, ws, args, width=100, height=30, env=None, start=None,
+                 term="screen"):
         self.ws = ws
         q = shlex.quote
         self.tag = "%d" % time.monotonic_ns()
-        script = "cd %s; %s %s > %s; echo $? > %s; sleep 60" % (
-            q(start or ws.root), q(DIRPICK), " ".join(q(a) for a in args),
-            q(self.file("out")), q(self.file("rc")))
+        # tmux gives its panes its own TERM; the one under test is set here.
+        script = "cd %s; TERM=%s %s %s > %s; echo $? > %s; sleep 60" % (
+            q(start or ws.root), q(term), q(DIRPICK),
+            " ".join(q(a) for a in args), q(self.file("out")),
+            q(self.file("rc")))
         self.pane = Pane("bash --norc --noprofile -c %s" % q(script),
                          width=width, height=height, env=env)
         ws.panes.append(self.pane)
@@ -84,6 +87,31 @@ def case_long_host_path_is_shortened_in_the_middle(ws):
     assert run.result()[0] == 0
 
 
+def case_colours_on_every_terminal_type(ws):
+    ws.dir("one")
+    bold_yellow_on_blue = "\x1b[1m\x1b[33m\x1b[44m"
+    expected = {  # the text, and the highlighted name
+        "screen": (bold_yellow_on_blue, "\x1b[34m\x1b[47mONE"),
+        "xterm": (bold_yellow_on_blue, "\x1b[34m\x1b[47mONE"),
+        "linux": (bold_yellow_on_blue, "\x1b[34m\x1b[47mONE"),
+        "xterm-256color": ("\x1b[93m\x1b[44m", "\x1b[34m\x1b[47mONE"),
+    }
+    for term in list(expected) + ["xterm-mono"]:
+        run = Run(ws, ["--drive", "C=" + ws.root, "--color=always"],
+                  term=term)
+        run.pane.wait_for("Selected path is C:\\")
+        run.pane.keys("Down")
+        screen = run.pane.wait_for("Selected path is C:\\ONE", colours=True)
+        if term in expected:
+            for want in expected[term]:
+                assert want in screen, (term, want, screen)
+        else:  # no colour at all: the highlight in reverse video
+            assert "44m" not in screen and "47m" not in screen, screen
+            assert "7m\x1b[39m\x1b[49mONE" in screen, screen
+        run.pane.keys("Escape")
+        assert run.result()[0] == 0, term
+
+
 def mouse(button, column, row):
     """An X10 mouse report, as xterm and tmux send it (0-based cell)."""
     return "\x1b[M" + chr(32 + button) + chr(33 + column) + chr(33 + row)
@@ -92,7 +120,7 @@ def mouse(button, column, row):
 def case_page_keys_letters_q_and_the_mouse(ws):
     for name in ["alpha", "beta", "bravo"] + ["d%d" % i for i in range(10, 49)]:
         ws.dir(name)
-    run = Run(ws, ["--drive", "C=" + ws.root], env={"TERM": "screen"})
+    run = Run(ws, ["--drive", "C=" + ws.root], term="screen")
     run.pane.wait_for("Selected path is C:\\")
     run.pane.keys("NPage")  # 11 rows a page: C:\ 0, ALPHA 1, ..., D17 11
     run.pane.wait_for("Selected path is C:\\D17")
@@ -115,7 +143,7 @@ def case_page_keys_letters_q_and_the_mouse(ws):
     assert run.result() == (0, (ws.root + "\n").encode())
     assert run.pane.display("#{mouse_any_flag}") == "0", "mouse left on"
 
-    picked = Run(ws, ["--drive", "C=" + ws.root], env={"TERM": "screen"})
+    picked = Run(ws, ["--drive", "C=" + ws.root], term="screen")
     picked.pane.wait_for("Selected path is C:\\")
     rows = picked.rows()
     beta = [i for i, r in enumerate(rows) if "── BETA" in r][0]

@@ -13,6 +13,7 @@
 #include "host/drive_setup.hpp"
 #include "host/key_sequences.hpp"
 #include "host/key_words.hpp"
+#include "host/screen_rows.hpp"
 #include "host/selection.hpp"
 #include "host/terminal.hpp"
 #include "machine/emulated/host_drive.hpp"
@@ -180,8 +181,17 @@ void HintShellFunction() {
 } // namespace
 
 int RunInTerminal(const Options &options) {
+  ScreenRows screen{};
+  std::string error;
+  if (!ChooseRows(options.Adapter, options.Rows, options.Words, TerminalLines(),
+                  screen, error)) {
+    std::fprintf(stderr, "dirpick: %s\n", error.c_str());
+    return 2;
+  }
+  std::vector<std::string> words = options.Words;
+  if (screen.AddFontWord) words.insert(words.begin(), "/50");
   emu::Pc::Config config;
-  config.Kind = options.Adapter;
+  config.Kind = screen.Adapter;
   config.Mode = options.Mode ? *options.Mode
                              : (options.Adapter == emu::Adapter::Mda ? 7 : 3);
   config.Font8x8 = options.Font8x8;
@@ -194,13 +204,12 @@ int RunInTerminal(const Options &options) {
     return 2;
   }
   pc->Install();
-  std::string error;
   const std::string workDir = WorkingDirectory();
   if (!SetUpDrives(*pc, options.Drives, workDir, error)) {
     std::fprintf(stderr, "dirpick: %s\n", error.c_str());
     return 2;
   }
-  pc->SetCommandTail(CommandTail(options.Words));
+  pc->SetCommandTail(CommandTail(words));
   // The start directory stands for the working directory, which the
   // drives may show only in part (a hidden folder, a path too deep for
   // DOS, a folder on no drive): ending there leaves the caller where it

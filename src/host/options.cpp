@@ -117,6 +117,13 @@ bool ParseOptions(const std::vector<std::string> &args, Options &out,
         return false;
       }
       out.Mode = mode;
+    } else if (name == "--rows") {
+      if (!takeValue()) return false;
+      if (value != "25" && value != "43" && value != "50") {
+        error = "--rows: '" + value + "' is not 25, 43 or 50";
+        return false;
+      }
+      out.Rows = std::stoi(value);
     } else if (name == "--color" || name == "--colour") {
       if (!inlineValue) value = "always";
       if (!ParseColour(value, out.Colour)) {
@@ -173,6 +180,8 @@ Options:
   --adapter KIND    mda, cga, ega or vga (default vga)
   --mode N          BIOS text mode of the caller's screen: 0-3, or 7 on mda
   --font8x8         start the caller's screen in its 43/50-row mode
+  --rows N          25, 43 or 50 rows (default: the most the terminal
+                    holds, as /50 gives them; /50 itself: 43 or 50)
   --color[=WHEN]    auto (default; NO_COLOR turns colour off), always, never
   --init SHELL      print the shell function for bash, zsh or fish
   --cmd NAME        name of that function (default dp)

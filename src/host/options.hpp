@@ -18,6 +18,7 @@ struct Options {
   emu::Adapter Adapter = emu::Adapter::Vga;
   std::optional<uint8_t> Mode; // default: 3, or 7 on an MDA
   bool Font8x8 = false;
+  std::optional<int> Rows; // --rows 25, 43 or 50; default: what fits
   ColourChoice Colour = ColourChoice::Auto;
   std::string InitShell;          // --init: print a shell function
   std::string CommandName = "dp"; // --cmd: its name

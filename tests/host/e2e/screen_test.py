@@ -6,6 +6,7 @@ Usage: screen_test.py DIRPICK CASE"""
 
 import os
 import shlex
+import subprocess
 import sys
 import time
 
@@ -110,6 +111,33 @@ def case_colours_on_every_terminal_type(ws):
             assert "7m\x1b[39m\x1b[49mONE" in screen, screen
         run.pane.keys("Escape")
         assert run.result()[0] == 0, term
+
+
+def case_rows_from_the_terminal_height(ws):
+    for i in range(60):
+        ws.dir("d%02d" % i)
+    # (terminal height, options, rows of the PC screen)
+    for height, args, rows in ((60, [], 50), (46, [], 43), (30, [], 25),
+                               (60, ["--rows", "25"], 25),
+                               (60, ["--rows", "43"], 43)):
+        run = Run(ws, ["--drive", "C=" + ws.root] + args, height=height)
+        run.pane.wait_for("Selected path is C:\\")
+        screen = run.rows()
+        top = [i for i, r in enumerate(screen) if "Selected path" in r][0] - 1
+        bottom = [i for i, r in enumerate(screen) if "Navigate tree" in r][0]
+        # the key help stands on the third row from the bottom
+        assert bottom + 3 - top == rows, (height, args, top, bottom, screen)
+        assert top == (height - rows) // 2, (height, args, top)
+        run.pane.keys("Escape")
+        assert run.result()[0] == 0
+    for args, message in ((["--rows", "30"], "is not 25, 43 or 50"),
+                          (["--rows", "25", "/50"], "/50 asks for 43 or 50"),
+                          (["--adapter", "cga", "--rows", "43"],
+                           "25 rows only")):
+        r = subprocess.run([DIRPICK] + args, capture_output=True, text=True,
+                           stdin=subprocess.DEVNULL)
+        assert (r.returncode, r.stdout) == (2, ""), (args, r)
+        assert message in r.stderr, (args, r.stderr)
 
 
 def mouse(button, column, row):

@@ -1,5 +1,10 @@
 // Fixture files: what they build, and the messages bad lines get.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "machine/emulated/fixture.hpp"
 #include "machine_support.hpp"
@@ -119,10 +124,85 @@ INSTANTIATE_TEST_SUITE_P(
                    "t.fix:2: drive Q: is not named before this line"},
         BadFixture{"# nothing but a comment\n", "t.fix: names no drive"}));
 
-TEST(Fixture, AFileThatCannotBeReadSaysSo) {
+// One folder of many entries: every entry is checked against the others
+// for its name, and the fault on the last line is still found.
+TEST(Fixture, ReadsAFolderOfTwoHundredThousandEntries) {
+  constexpr int Entries = 200000;
+  std::string text;
+  char line[32];
+  for (int i = 0; i < Entries; ++i) {
+    std::snprintf(line, sizeof line, "%s C:\\E%06d\n", i % 2 ? "file" : "dir",
+                  i);
+    text += line;
+  }
+  {
+    emu::Pc pc(emu::Pc::Config{});
+    emu::LoadFixture(pc, text, "big.fix");
+    auto root = Listing(pc, 'C', {});
+    ASSERT_EQ(root.size(), static_cast<std::size_t>(Entries));
+    EXPECT_EQ(root.front().Name, "E000000");
+    EXPECT_EQ(root.back().Name, "E199999");
+  }
+  text += "dir C:\\E123456\n";
   emu::Pc pc(emu::Pc::Config{});
-  EXPECT_THROW(emu::LoadFixtureFile(pc, "/nonexistent/x.fix"),
-               emu::FixtureError);
+  try {
+    emu::LoadFixture(pc, text, "big.fix");
+    FAIL() << "the name given twice was taken";
+  } catch (const emu::FixtureError &error) {
+    EXPECT_STREQ(error.what(),
+                 "big.fix:200001: cannot add C:\\E123456: the name E123456 "
+                 "is already taken in its directory");
+  }
+  EXPECT_EQ(pc.DriveAt('C'), nullptr);
 }
+
+// Only a regular file of at most FixtureFileLimit bytes is read: a device,
+// a pipe or a folder named by mistake is refused at once.
+struct UnreadableFixture {
+  std::string Path;    // "" for a file of the limit plus one byte
+  std::string Message; // what the error ends with
+};
+
+class FixtureFileRefused : public testing::TestWithParam<UnreadableFixture> {};
+
+TEST_P(FixtureFileRefused, SaysWhy) {
+  std::string path = GetParam().Path;
+  char made[] = "/tmp/dirpick-fixture-XXXXXX";
+  if (path.empty()) { // sparse: no disk space taken
+    int fd = mkstemp(made);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, emu::FixtureFileLimit + 1), 0);
+    close(fd);
+    path = made;
+  } else if (path == "fifo") {
+    ASSERT_NE(mkdtemp(made), nullptr);
+    path = std::string(made) + "/fifo";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  }
+  emu::Pc pc(emu::Pc::Config{});
+  try {
+    emu::LoadFixtureFile(pc, path);
+    ADD_FAILURE() << path << " was read";
+  } catch (const emu::FixtureError &error) {
+    EXPECT_EQ(error.what(),
+              path + ": cannot be read as a fixture: " + GetParam().Message);
+  }
+  EXPECT_EQ(pc.DriveAt('C'), nullptr);
+  if (GetParam().Path == "fifo") {
+    unlink(path.c_str());
+    rmdir(made);
+  } else if (GetParam().Path.empty()) {
+    unlink(path.c_str());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, FixtureFileRefused,
+    testing::Values(UnreadableFixture{"/nonexistent/x.fix",
+                                      "No such file or directory"},
+                    UnreadableFixture{"/dev/zero", "not a regular file"},
+                    UnreadableFixture{"/tmp", "not a regular file"},
+                    UnreadableFixture{"fifo", "not a regular file"},
+                    UnreadableFixture{"", "larger than the 64 MiB it may be"}));
 
 } // namespace

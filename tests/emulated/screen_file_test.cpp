@@ -122,4 +122,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 2: holds a character code page 437 does not "
                   "have"}));
 
+TEST(ScreenFile, OnlyARegularFileIsRead) {
+  for (const char *path : {"/dev/zero", "/tmp"}) {
+    try {
+      emu::ReadScreenFile(path);
+      ADD_FAILURE() << path << " was read";
+    } catch (const emu::ScreenFileError &error) {
+      EXPECT_EQ(std::string(error.what()),
+                std::string(path) +
+                    ": cannot be read as a screen file: not a regular file");
+    }
+  }
+}
+
 } // namespace

@@ -1,12 +1,12 @@
 #include "machine/emulated/fixture.hpp"
 
 #include <array>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <vector>
 
 #include "machine/emulated/dos_names.hpp"
+#include "machine/emulated/input_file.hpp"
 #include "machine/emulated/memory_drive.hpp"
 
 namespace emu {
@@ -188,11 +188,10 @@ void LoadFixture(Pc &pc, const std::string &text, const std::string &name) {
 }
 
 void LoadFixtureFile(Pc &pc, const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FixtureError(path + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  LoadFixture(pc, text.str(), path);
+  std::string text, error;
+  if (!ReadInputFile(path, FixtureFileLimit, text, error))
+    throw FixtureError(path + ": cannot be read as a fixture: " + error);
+  LoadFixture(pc, text, path);
 }
 
 } // namespace emu

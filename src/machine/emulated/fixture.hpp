@@ -15,6 +15,7 @@
 // its root; without "current" the first drive named is current.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -27,9 +28,16 @@ struct FixtureError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The largest fixture file read: far more than any test needs (a folder
+// of a million entries takes about 30 MiB).
+constexpr std::size_t FixtureFileLimit = 64u * 1024 * 1024;
+
 // Adds the fixture's drives to pc and sets their current directories and
 // the current drive. Nothing is added when the fixture has an error.
+// Takes time in proportion to the entries (n log n), however they are
+// spread over the directories.
 void LoadFixture(Pc &pc, const std::string &text, const std::string &name);
+// Reads only a regular file of at most FixtureFileLimit bytes.
 void LoadFixtureFile(Pc &pc, const std::string &path);
 
 } // namespace emu

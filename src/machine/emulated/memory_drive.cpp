@@ -18,9 +18,8 @@ std::string MemoryDrive::Add(const DosPath &dir, const DosEntry &entry) {
   const Directory *found = Find(dir);
   if (!found) return "its directory does not exist";
   std::size_t at = static_cast<std::size_t>(found - dirs_.data());
-  for (const auto &old : dirs_[at].Entries)
-    if (old.Name == entry.Name)
-      return "the name " + entry.Name + " is already taken in its directory";
+  if (!dirs_[at].Names.insert(entry.Name).second)
+    return "the name " + entry.Name + " is already taken in its directory";
   dirs_[at].Entries.push_back(entry);
   if (entry.Attr & 0x10) {
     dirs_.emplace_back();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
 private:
   struct Directory {
     std::vector<DosEntry> Entries;
+    std::set<std::string> Names;                // of all entries, for Add
     std::map<std::string, std::size_t> Subdirs; // name -> index in dirs_
   };
   const Directory *Find(const DosPath &dir) const;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "machine/emulated/cp437.hpp"
+#include "machine/emulated/input_file.hpp"
 
 namespace emu {
 
@@ -137,12 +138,11 @@ ScreenFile ParseScreen(const std::string &text) {
 }
 
 ScreenFile ReadScreenFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScreenFileError(path + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text, error;
+  if (!ReadInputFile(path, ScreenFileLimit, text, error))
+    throw ScreenFileError(path + ": cannot be read as a screen file: " + error);
   try {
-    return ParseScreen(text.str());
+    return ParseScreen(text);
   } catch (const ScreenFileError &error) {
     throw ScreenFileError(path + ": " + error.what());
   }

@@ -49,6 +49,10 @@ std::string FormatScreen(const ScreenFile &screen);
 // Throws ScreenFileError ("line N: what is wrong").
 ScreenFile ParseScreen(const std::string &text);
 
+// The largest screen file read (a 50-row screen takes about 14 KB).
+constexpr std::size_t ScreenFileLimit = 1024 * 1024;
+
+// Reads only a regular file of at most ScreenFileLimit bytes.
 ScreenFile ReadScreenFile(const std::string &path);
 void WriteScreenFile(const std::string &path, const ScreenFile &screen);
 

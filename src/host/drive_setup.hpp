@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/drive_table.hpp"
 #include "machine/emulated/host_drive.hpp"
-#include "machine/emulated/host_drive_table.hpp"
 #include "machine/emulated/pc.hpp"
 
 namespace host {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/emulated/host_drive_table.hpp"
+#include "host/drive_table.hpp"
 #include "machine/emulated/pc.hpp"
 
 namespace host {

@@ -1,4 +1,4 @@
-#include "machine/emulated/host_drive_table.hpp"
+#include "host/drive_table.hpp"
 
 #include <sys/stat.h>
 

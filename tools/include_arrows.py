@@ -6,10 +6,11 @@ point up.
 
 Prints one line per pair of folders ("from -> to  count"), with --files
 also every include behind it. A folder is the directory of a file below
-src/ (src/machine/emulated/pc.cpp is in machine/emulated). An arrow points
+src/ (src/machine/emulated/pc/pc.cpp is in machine/emulated/pc). An arrow points
 up when it goes from a lower layer of the system to a higher one, or
 between tree/, browser/ and prompts/ other than downward (browser and
-prompts to tree). The front ends (host/, runner/) sit above the system and
+prompts to tree), or from a lower room of the emulated PC to a higher one
+(pc/ below drives/ below formats/). The front ends (host/, runner/) sit above the system and
 the machines below it. With --check the exit status is 1 when an arrow
 points up.
 """
@@ -33,8 +34,11 @@ LAYERS = {
     "machine": 1,  # machine/machine.hpp, the interface
 }
 # The machines implement the interface: below the system, above nothing
-# of it.
+# of it. The emulated PC's rooms, lowest first: the file formats build on
+# the drives, the drives on the PC model.
 MACHINE_PREFIX = "machine/"
+EMULATED_ROOMS = ["machine/emulated/pc", "machine/emulated/drives",
+                  "machine/emulated/formats"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -49,7 +53,10 @@ def points_up(source, target):
     a, b = layer(source), layer(target)
     if a is None or b is None:
         return False
-    # A machine may include the interface it implements and its own rooms.
+    # A machine may include the interface it implements and its own lower
+    # rooms.
+    if source in EMULATED_ROOMS and target in EMULATED_ROOMS:
+        return EMULATED_ROOMS.index(target) > EMULATED_ROOMS.index(source)
     if source.startswith(MACHINE_PREFIX) and (
         target == "machine" or target.startswith(MACHINE_PREFIX)
     ):

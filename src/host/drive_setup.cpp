@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "machine/emulated/dos_names.hpp"
+#include "machine/emulated/pc/dos_names.hpp"
 
 namespace host {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/drive_table.hpp"
-#include "machine/emulated/host_drive.hpp"
-#include "machine/emulated/pc.hpp"
+#include "machine/emulated/drives/host_drive.hpp"
+#include "machine/emulated/pc/pc.hpp"
 
 namespace host {
 

@@ -16,7 +16,7 @@
 #include "host/screen_rows.hpp"
 #include "host/selection.hpp"
 #include "host/terminal.hpp"
-#include "machine/emulated/host_drive.hpp"
+#include "machine/emulated/drives/host_drive.hpp"
 #include "machine/machine.hpp"
 
 namespace host {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "machine/emulated/cp437.hpp"
+#include "machine/emulated/pc/cp437.hpp"
 
 namespace host {
 namespace {

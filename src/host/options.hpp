@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/drive_table.hpp"
-#include "machine/emulated/pc.hpp"
+#include "machine/emulated/pc/pc.hpp"
 
 namespace host {
 

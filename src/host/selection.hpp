@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "machine/emulated/pc.hpp"
+#include "machine/emulated/pc/pc.hpp"
 
 namespace host {
 

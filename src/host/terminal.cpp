@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "host/key_words.hpp"
-#include "machine/emulated/cp437.hpp"
+#include "machine/emulated/pc/cp437.hpp"
 
 namespace host {
 namespace {

@@ -17,7 +17,7 @@
 #include "host/key_sequences.hpp"
 #include "host/options.hpp"
 #include "host/status_row.hpp"
-#include "machine/emulated/pc.hpp"
+#include "machine/emulated/pc/pc.hpp"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "machine/emulated/fixture.hpp"
+#include "machine/emulated/formats/fixture.hpp"
 #include "runner/options.hpp"
 #include "runner/scenario.hpp"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "machine/emulated/fixture.hpp"
+#include "machine/emulated/formats/fixture.hpp"
 #include "machine/machine.hpp"
 #include "platform/console.hpp"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/emulated/pc.hpp"
-#include "machine/emulated/screen_file.hpp"
+#include "machine/emulated/formats/screen_file.hpp"
+#include "machine/emulated/pc/pc.hpp"
 
 namespace runner {
 

@@ -37,7 +37,7 @@ class RunError(Exception):
 # ---- code page 437, the same table the emulated PC uses ----
 
 def _load_glyphs():
-    text = open(os.path.join(SOURCE, "src/machine/emulated/cp437.cpp")).read()
+    text = open(os.path.join(SOURCE, "src/machine/emulated/pc/cp437.cpp")).read()
     body = re.search(r"Glyphs\s*=\s*\{(.*?)\};", text, re.S).group(1)
     glyphs = [chr(int(v, 16)) for v in re.findall(r"0x([0-9A-Fa-f]+)", body)]
     if len(glyphs) != 256:

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "machine/emulated/fixture.hpp"
+#include "machine/emulated/formats/fixture.hpp"
 #include "machine_support.hpp"
 
 namespace {

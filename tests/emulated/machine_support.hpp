@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "machine/emulated/fixture.hpp"
-#include "machine/emulated/pc.hpp"
+#include "machine/emulated/formats/fixture.hpp"
+#include "machine/emulated/pc/pc.hpp"
 
 namespace emutest {
 

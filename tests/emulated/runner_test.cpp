@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/emulated/fixture.hpp"
+#include "machine/emulated/formats/fixture.hpp"
 #include "runner/key_names.hpp"
 #include "runner/options.hpp"
 #include "runner/scenario.hpp"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/emulated/cp437.hpp"
-#include "machine/emulated/screen_file.hpp"
+#include "machine/emulated/formats/screen_file.hpp"
+#include "machine/emulated/pc/cp437.hpp"
 #include "machine_support.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "machine/emulated/fixture.hpp"
+#include "machine/emulated/formats/fixture.hpp"
 
 namespace {
 

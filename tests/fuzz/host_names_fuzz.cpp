@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/emulated/dos_names.hpp"
-#include "machine/emulated/host_drive_names.hpp"
+#include "machine/emulated/drives/host_drive_names.hpp"
+#include "machine/emulated/pc/dos_names.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
   // A host name is never empty and holds neither '/' nor NUL; "." and ".."

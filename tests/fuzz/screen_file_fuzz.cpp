@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "machine/emulated/screen_file.hpp"
+#include "machine/emulated/formats/screen_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
   std::string text(reinterpret_cast<const char *>(data), size);

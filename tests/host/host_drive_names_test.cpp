@@ -1,4 +1,4 @@
-#include "machine/emulated/host_drive_names.hpp"
+#include "machine/emulated/drives/host_drive_names.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <set>
 #include <unordered_set>
 
-#include "machine/emulated/cp437.hpp"
-#include "machine/emulated/host_drive.hpp"
-#include "machine/emulated/host_name_letters.hpp"
+#include "machine/emulated/drives/host_drive.hpp"
+#include "machine/emulated/drives/host_name_letters.hpp"
+#include "machine/emulated/pc/cp437.hpp"
 #include "temp_tree.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "machine/emulated/host_drive.hpp"
+#include "machine/emulated/drives/host_drive.hpp"
 
 #include <sys/stat.h>
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/key_words.hpp"
-#include "machine/emulated/fixture.hpp"
-#include "machine/emulated/pc.hpp"
+#include "machine/emulated/formats/fixture.hpp"
+#include "machine/emulated/pc/pc.hpp"
 #include "machine/machine.hpp"
 
 namespace host {

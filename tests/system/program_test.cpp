@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/driver.hpp"
-#include "machine/emulated/memory_drive.hpp"
+#include "machine/emulated/drives/memory_drive.hpp"
 #include "machine/machine.hpp"
 #include "platform/console.hpp"
 #include "support.hpp"

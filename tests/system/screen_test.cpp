@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "machine/emulated/pc.hpp"
+#include "machine/emulated/pc/pc.hpp"
 #include "platform/console.hpp"
 #include "screen/draw.hpp"
 #include "screen/video.hpp"

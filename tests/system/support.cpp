@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/options.hpp"
-#include "machine/emulated/fixture.hpp"
+#include "machine/emulated/formats/fixture.hpp"
 #include "machine/machine.hpp"
 #include "platform/console.hpp"
 #include "platform/dos.hpp"

@@ -5,8 +5,8 @@
 
 #include "app/driver.hpp"
 #include "app/read_tree.hpp"
-#include "machine/emulated/fixture.hpp"
-#include "machine/emulated/memory_drive.hpp"
+#include "machine/emulated/drives/memory_drive.hpp"
+#include "machine/emulated/formats/fixture.hpp"
 #include "platform/dos.hpp"
 #include "support.hpp"
 #include "tree/dir_list.hpp"

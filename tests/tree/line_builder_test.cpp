@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "line_walks.hpp"
-#include "machine/emulated/pc.hpp"
+#include "machine/emulated/pc/pc.hpp"
 #include "tree/dir_list.hpp"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/emulated/pc.hpp"
+#include "machine/emulated/pc/pc.hpp"
 
 namespace emu {
 

@@ -1,11 +1,11 @@
-#include "machine/emulated/screen_file.hpp"
+#include "machine/emulated/formats/screen_file.hpp"
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
-#include "machine/emulated/cp437.hpp"
-#include "machine/emulated/input_file.hpp"
+#include "machine/emulated/formats/input_file.hpp"
+#include "machine/emulated/pc/cp437.hpp"
 
 namespace emu {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "machine/emulated/pc_state.hpp"
+#include "machine/emulated/pc/pc_state.hpp"
 
 using emu::Pc;
 

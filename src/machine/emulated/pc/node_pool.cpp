@@ -1,4 +1,4 @@
-#include "machine/emulated/node_pool.hpp"
+#include "machine/emulated/pc/node_pool.hpp"
 
 #include <cassert>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "machine/emulated/dos_kernel.hpp"
+#include "machine/emulated/pc/dos_kernel.hpp"
 
 #include <algorithm>
 #include <cstring>
 
-#include "machine/emulated/dos_names.hpp"
+#include "machine/emulated/pc/dos_names.hpp"
 
 namespace emu {
 

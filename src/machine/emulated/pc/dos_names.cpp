@@ -1,4 +1,4 @@
-#include "machine/emulated/dos_names.hpp"
+#include "machine/emulated/pc/dos_names.hpp"
 
 #include <cstring>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/emulated/drive.hpp"
+#include "machine/emulated/pc/drive.hpp"
 #include "machine/machine.hpp"
 
 namespace emu {

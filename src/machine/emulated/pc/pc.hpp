@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/emulated/drive.hpp"
+#include "machine/emulated/pc/drive.hpp"
 
 namespace emu {
 

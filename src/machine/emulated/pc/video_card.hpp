@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/emulated/pc.hpp"
+#include "machine/emulated/pc/pc.hpp"
 
 namespace emu {
 

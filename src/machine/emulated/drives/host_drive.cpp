@@ -1,4 +1,4 @@
-#include "machine/emulated/host_drive.hpp"
+#include "machine/emulated/drives/host_drive.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "machine/emulated/host_drive_names.hpp"
+#include "machine/emulated/drives/host_drive_names.hpp"
 #include "machine/machine.hpp"
 
 namespace emu {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/emulated/drive.hpp"
+#include "machine/emulated/pc/drive.hpp"
 
 namespace emu {
 

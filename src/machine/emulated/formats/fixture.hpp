@@ -19,7 +19,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "machine/emulated/pc.hpp"
+#include "machine/emulated/pc/pc.hpp"
 
 namespace emu {
 

@@ -1,4 +1,4 @@
-#include "machine/emulated/input_file.hpp"
+#include "machine/emulated/formats/input_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,11 +1,11 @@
-#include "machine/emulated/host_drive_names.hpp"
+#include "machine/emulated/drives/host_drive_names.hpp"
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "machine/emulated/host_name_letters.hpp"
+#include "machine/emulated/drives/host_name_letters.hpp"
 
 namespace emu {
 namespace {

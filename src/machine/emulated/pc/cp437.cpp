@@ -1,7 +1,7 @@
 // Code page 437 as Unicode: the glyphs a PC shows for every byte, with the
 // usual pictures for the control codes 01h-1Fh and 7Fh. 00h shows as a
 // blank, like 20h, so a screen of zero bytes looks empty.
-#include "machine/emulated/cp437.hpp"
+#include "machine/emulated/pc/cp437.hpp"
 
 #include <array>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "machine/emulated/video_card.hpp"
+#include "machine/emulated/pc/video_card.hpp"
 
 #include <algorithm>
 

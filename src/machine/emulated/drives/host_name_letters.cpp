@@ -1,4 +1,4 @@
-#include "machine/emulated/host_name_letters.hpp"
+#include "machine/emulated/drives/host_name_letters.hpp"
 
 #include <unicode/normalizer2.h>
 #include <unicode/translit.h>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "machine/emulated/cp437.hpp"
+#include "machine/emulated/pc/cp437.hpp"
 
 namespace emu {
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "machine/emulated/drive.hpp"
+#include "machine/emulated/pc/drive.hpp"
 
 namespace emu {
 

@@ -1,12 +1,12 @@
-#include "machine/emulated/pc.hpp"
+#include "machine/emulated/pc/pc.hpp"
 
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
-#include "machine/emulated/dos_names.hpp"
-#include "machine/emulated/pc_state.hpp"
+#include "machine/emulated/pc/dos_names.hpp"
+#include "machine/emulated/pc/pc_state.hpp"
 
 namespace emu {
 

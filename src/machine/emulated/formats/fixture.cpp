@@ -1,13 +1,13 @@
-#include "machine/emulated/fixture.hpp"
+#include "machine/emulated/formats/fixture.hpp"
 
 #include <array>
 #include <memory>
 #include <sstream>
 #include <vector>
 
-#include "machine/emulated/dos_names.hpp"
-#include "machine/emulated/input_file.hpp"
-#include "machine/emulated/memory_drive.hpp"
+#include "machine/emulated/drives/memory_drive.hpp"
+#include "machine/emulated/formats/input_file.hpp"
+#include "machine/emulated/pc/dos_names.hpp"
 
 namespace emu {
 

@@ -1,4 +1,4 @@
-#include "machine/emulated/memory_drive.hpp"
+#include "machine/emulated/drives/memory_drive.hpp"
 
 #include "machine/machine.hpp"
 

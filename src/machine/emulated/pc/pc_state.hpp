@@ -3,11 +3,11 @@
 
 #include <functional>
 
-#include "machine/emulated/dos_kernel.hpp"
-#include "machine/emulated/key_queue.hpp"
-#include "machine/emulated/node_pool.hpp"
-#include "machine/emulated/pc.hpp"
-#include "machine/emulated/video_card.hpp"
+#include "machine/emulated/pc/dos_kernel.hpp"
+#include "machine/emulated/pc/key_queue.hpp"
+#include "machine/emulated/pc/node_pool.hpp"
+#include "machine/emulated/pc/pc.hpp"
+#include "machine/emulated/pc/video_card.hpp"
 
 namespace emu {
 

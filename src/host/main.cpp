@@ -32,9 +32,10 @@ int main(int argc, char **argv) {
     return 0;
   }
   if (!options.InitShell.empty()) {
-    std::fputs(
-        host::ShellFunction(options.InitShell, options.CommandName).c_str(),
-        stdout);
+    std::fputs(host::ShellFunction(options.InitShell, options.CommandName,
+                                   host::ProgramPath())
+                   .c_str(),
+               stdout);
     return 0;
   }
   // The screen is drawn in Unicode; a terminal set to plain C is taken to

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "host/shell_init.hpp"
+
 namespace host {
 namespace {
 
@@ -132,19 +134,16 @@ bool ParseOptions(const std::vector<std::string> &args, Options &out,
       }
     } else if (name == "--init") {
       if (!takeValue()) return false;
-      if (value != "bash" && value != "zsh" && value != "fish") {
-        error = "--init: '" + value + "' is not bash, zsh or fish";
+      if (!KnownShell(value)) {
+        error = "--init: '" + value + "' is not bash, zsh, fish or posix";
         return false;
       }
       out.InitShell = value;
     } else if (name == "--cmd") {
       if (!takeValue()) return false;
-      bool ok = !value.empty() && value[0] != '-';
-      for (char c : value)
-        ok = ok && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                    (c >= '0' && c <= '9') || c == '_' || c == '-');
-      if (!ok) {
-        error = "--cmd: '" + value + "' is not a plain command name";
+      std::string why;
+      if (!UsableFunctionName(value, why)) {
+        error = "--cmd: '" + value + "' " + why;
         return false;
       }
       out.CommandName = value;
@@ -183,7 +182,8 @@ Options:
   --rows N          25, 43 or 50 rows (default: the most the terminal
                     holds, as /50 gives them; /50 itself: 43 or 50)
   --color[=WHEN]    auto (default; NO_COLOR turns colour off), always, never
-  --init SHELL      print the shell function for bash, zsh or fish
+  --init SHELL      print the shell function for bash, zsh, fish or posix
+                    (sh, dash, ksh)
   --cmd NAME        name of that function (default dp)
   --null            end the printed path with NUL instead of a newline
   --help, --version

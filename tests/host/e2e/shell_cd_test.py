@@ -1,5 +1,5 @@
 """The shell function of "dirpick --init SHELL" changes the directory of a
-real bash, zsh or fish: into a folder whose name holds blanks, newlines, a
+real bash, zsh, dash or fish: into a folder whose name holds blanks, newlines, a
 leading dash and a trailing newline; and not at all after the break key.
 
 Usage: shell_cd_test.py DIRPICK SHELL"""
@@ -23,6 +23,11 @@ SHELLS = {
             'dp --drive C=%(root)s; printf %%s "$?" > %(rc1)s; '
             'printf %%s "$PWD" > %(pwd1)s; '
             'dp --drive C=%(root)s; printf %%s "$PWD" > %(pwd2)s; sleep 60'),
+    "dash": ("env ENV= dash -c",
+             'eval "$(dirpick --init posix)"; cd %(start)s; '
+             'dp --drive C=%(root)s; printf %%s "$?" > %(rc1)s; '
+             'printf %%s "$PWD" > %(pwd1)s; '
+             'dp --drive C=%(root)s; printf %%s "$PWD" > %(pwd2)s; sleep 60'),
     "fish": ("fish --no-config -c",
              'dirpick --init fish | source; cd %(start)s; '
              'dp --drive C=%(root)s; printf %%s "$status" > %(rc1)s; '

@@ -1,0 +1,64 @@
+// The shell functions' names and texts.
+#include "host/shell_init.hpp"
+
+#include <gtest/gtest.h>
+
+#include "host/options.hpp"
+
+namespace host {
+namespace {
+
+TEST(ShellInitTest, FunctionNamesThatWouldBreakTheShellAreRefused) {
+  // Plain names that are free.
+  for (const char *name : {"dp", "pick", "my-pick", "cd2", "_dp"}) {
+    std::string why;
+    EXPECT_TRUE(UsableFunctionName(name, why)) << name << ": " << why;
+  }
+  // Builtins, keywords and the commands the functions run: "local" made
+  // bash crash, "command" made it fork without end.
+  for (const char *name :
+       {"local",    "command", "cd",       "printf",  "set",    "unset",
+        "return",   "builtin", "test",     "dirpick", "string", "count",
+        "realpath", "end",     "function", "if",      "while",  "source",
+        "exec",     "eval",    "typeset",  "emulate", "exit",   "echo"}) {
+    std::string why;
+    EXPECT_FALSE(UsableFunctionName(name, why)) << name;
+    EXPECT_NE(why.find("builtin"), std::string::npos) << name;
+  }
+  for (const char *name : {"", "-x", "a b", "a;b", "$(x)", "a/b", "ä"}) {
+    std::string why;
+    EXPECT_FALSE(UsableFunctionName(name, why)) << name;
+    EXPECT_NE(why.find("plain"), std::string::npos) << name;
+  }
+}
+
+TEST(ShellInitTest, TheCommandLineRefusesThemWithAMessage) {
+  Options options;
+  std::string error;
+  EXPECT_FALSE(
+      ParseOptions({"--init", "bash", "--cmd", "local"}, options, error));
+  EXPECT_EQ(error, "--cmd: 'local' is a shell builtin or keyword, or a "
+                   "command the function runs");
+  EXPECT_FALSE(ParseOptions({"--init", "ksh"}, options, error));
+  EXPECT_TRUE(ParseOptions({"--init", "posix", "--cmd", "go"}, options, error));
+  EXPECT_EQ(options.InitShell, "posix");
+}
+
+TEST(ShellInitTest, TheProgramPathIsQuotedForEachShell) {
+  const std::string odd = "/opt/it's \\ here/$x/dirpick";
+  std::string sh = ShellFunction("bash", "dp", odd);
+  EXPECT_NE(sh.find("[ -x '/opt/it'\\''s \\ here/$x/dirpick' ]"),
+            std::string::npos)
+      << sh;
+  std::string fish = ShellFunction("fish", "dp", odd);
+  EXPECT_NE(fish.find("set -l __dp_program '/opt/it\\'s \\\\ here/$x/dirpick'"),
+            std::string::npos)
+      << fish;
+  // POSIX sh: no "local", "builtin" or $'...' quoting.
+  std::string posix = ShellFunction("posix", "dp", "/usr/bin/dirpick");
+  for (const char *bashism : {"local ", "builtin ", "$'"})
+    EXPECT_EQ(posix.find(bashism), std::string::npos) << bashism;
+}
+
+} // namespace
+} // namespace host

@@ -1,14 +1,19 @@
 #include "host/key_sequences.hpp"
 
 #include "browser/browser_view.hpp"
+#include "machine/emulated/pc/keys.hpp"
 #include "tree/list_view.hpp"
 
 namespace host {
 namespace {
 
-constexpr uint16_t Up = 0x4800, Down = 0x5000, Home = 0x4700;
-constexpr uint16_t PageUp = 0x4900, PageDown = 0x5100, End = 0x4F00;
-constexpr uint16_t Enter = 0x1C0D, Esc = 0x011B;
+using emu::key::Down;
+using emu::key::End;
+using emu::key::Enter;
+using emu::key::Esc;
+using emu::key::Home;
+using emu::key::Up;
+constexpr uint16_t PageUp = emu::key::PgUp, PageDown = emu::key::PgDn;
 constexpr int WheelStep = 3;
 constexpr auto TypingPause = std::chrono::seconds(1);
 

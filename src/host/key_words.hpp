@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "machine/emulated/pc/keys.hpp"
+
 namespace host {
 
 // An ncurses function-key code (KEY_UP, KEY_F(10), ...); empty for keys a
@@ -20,7 +22,7 @@ std::optional<uint16_t> CharacterWord(char32_t ch);
 // key back to the terminal; 0 when there is none.
 int FunctionKeyOf(uint16_t word);
 
-constexpr uint16_t BreakWord = 0x0000;
+constexpr uint16_t BreakWord = emu::key::CtrlBreak;
 // Stands in the emulated keyboard buffer for a key the program only looked
 // for (at a notice): the key itself stays unread in the terminal, for the
 // shell. No real key has this word.

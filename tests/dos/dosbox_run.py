@@ -55,8 +55,16 @@ for _code, _glyph in enumerate(GLYPHS):  # a blank is 20h, not 00h
 # ---- keys, with the names dirpick-emu takes ----
 
 def _key_table():
-    text = open(os.path.join(SOURCE, "src/runner/key_names.cpp")).read()
-    named = {n.lower(): int(w, 16) for n, w in re.findall(r'\{"(\w+)",\s*0x([0-9A-Fa-f]{4})\}', text)}
+    # The emulated PC's one table of keys: the words in keys.hpp, the names
+    # and the US rows in keys.cpp.
+    room = os.path.join(SOURCE, "src/machine/emulated/pc")
+    words = dict(re.findall(r"(\w+) = 0x([0-9A-Fa-f]{4})",
+                            open(os.path.join(room, "keys.hpp")).read()))
+    text = open(os.path.join(room, "keys.cpp")).read()
+    named = {n.lower(): int(words[w], 16)
+             for n, w in re.findall(r'\{"(\w+)",\s*(\w+)\}', text)}
+    if len(named) < 20:
+        raise RunError("cannot read the key table")
     rows = [(int(s, 16), p.encode().decode("unicode_escape"), q.encode().decode("unicode_escape"))
             for s, p, q in re.findall(r'\{0x([0-9A-Fa-f]{2}),\s*"((?:[^"\\]|\\.)*)",\s*"((?:[^"\\]|\\.)*)"\}', text)]
     return named, rows

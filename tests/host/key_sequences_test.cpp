@@ -11,15 +11,22 @@
 
 #include "host/key_words.hpp"
 #include "machine/emulated/formats/fixture.hpp"
+#include "machine/emulated/pc/keys.hpp"
 #include "machine/emulated/pc/pc.hpp"
 #include "machine/machine.hpp"
 
 namespace host {
 namespace {
 
-constexpr uint16_t Up = 0x4800, Down = 0x5000, Home = 0x4700;
-constexpr uint16_t PgUp = 0x4900, PgDn = 0x5100, End = 0x4F00;
-constexpr uint16_t Enter = 0x1C0D, Esc = 0x011B, F10 = 0x4400;
+using emu::key::Down;
+using emu::key::End;
+using emu::key::Enter;
+using emu::key::Esc;
+using emu::key::F10;
+using emu::key::Home;
+using emu::key::PgDn;
+using emu::key::PgUp;
+using emu::key::Up;
 
 // C:\ and 44 folders below it: more than three pages of 11 rows.
 std::string Fixture() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/emulated/pc/keys.hpp"
 #include "runner/key_names.hpp"
 #include "runner/scenario.hpp"
 
@@ -36,8 +37,12 @@ std::vector<uint16_t> Repeat(uint16_t key, int n, uint16_t then) {
   return keys;
 }
 
-constexpr uint16_t Up = 0x4800, Down = 0x5000, Home = 0x4700, F10 = 0x4400,
-                   Esc = 0x011B, Enter = 0x1C0D;
+using emu::key::Down;
+using emu::key::Enter;
+using emu::key::Esc;
+using emu::key::F10;
+using emu::key::Home;
+using emu::key::Up;
 
 // 1-based column and row.
 char Ch(const emu::ScreenFile &s, int x, int y) {

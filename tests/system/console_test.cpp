@@ -96,10 +96,10 @@ TEST(Console, ClearWindowBlanksOnlyTheWindowInTheConsoleAttribute) {
 TEST(Console, AnExtendedKeyGivesZeroThenItsScanCode) {
   auto pc = test::MakePc("drive C:\n");
   InitConsole();
-  pc->PushKey(0x4800); // Up
+  pc->PushKey(test::KeyUp);
   pc->PushKey(0x48E0); // grey Up of an enhanced keyboard
   pc->PushKey(0x00E0); // character E0h typed with Alt and the keypad
-  pc->PushKey(0x1C0D);
+  pc->PushKey(test::KeyEnter);
   EXPECT_EQ(ReadKey(), 0);
   EXPECT_TRUE(KeyWaiting());
   EXPECT_EQ(ReadKey(), 0x48);

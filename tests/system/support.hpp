@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/emulated/pc/keys.hpp"
 #include "machine/emulated/pc/pc.hpp"
 
 namespace test {
@@ -39,11 +40,13 @@ RunResult RunProgramWith(emu::Pc &pc, const std::vector<uint16_t> &keys,
                          const std::string &commandTail = "");
 
 // BIOS key words.
-constexpr uint16_t KeyUp = 0x4800, KeyDown = 0x5000, KeyHome = 0x4700,
-                   KeyEnd = 0x4F00, KeyPgUp = 0x4900, KeyPgDn = 0x5100,
-                   KeyLeft = 0x4B00, KeyRight = 0x4D00, KeyF1 = 0x3B00,
-                   KeyF10 = 0x4400, KeyEnter = 0x1C0D, KeyEsc = 0x011B,
-                   KeyTab = 0x0F09, KeyBreak = 0x0000;
+constexpr uint16_t KeyUp = emu::key::Up, KeyDown = emu::key::Down,
+                   KeyHome = emu::key::Home, KeyEnd = emu::key::End,
+                   KeyPgUp = emu::key::PgUp, KeyPgDn = emu::key::PgDn,
+                   KeyLeft = emu::key::Left, KeyRight = emu::key::Right,
+                   KeyF1 = emu::key::F1, KeyF10 = emu::key::F10,
+                   KeyEnter = emu::key::Enter, KeyEsc = emu::key::Esc,
+                   KeyTab = emu::key::Tab, KeyBreak = emu::key::CtrlBreak;
 uint16_t KeyChar(char c); // an ordinary key
 
 } // namespace test

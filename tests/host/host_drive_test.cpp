@@ -82,22 +82,42 @@ TEST_F(HostDriveTest, NamesStayAsFirstGivenForTheRun) {
   EXPECT_EQ(fresh.HostPath({"MYDOCU~1"}), tree.Root() / "My Documenta");
 }
 
-TEST_F(HostDriveTest, LinksThatLoopOrLeaveTheFileSystemAreNotListed) {
-  tree.Dir("a/b");
+TEST_F(HostDriveTest, LinksAreListedButNotReadAndMountPointsNotListed) {
+  tree.Dir("a/b/inner");
   tree.Link("a/b/up", "..");
   tree.Link("a/b/self", ".");
   tree.Link("a/b/top", tree.Root().string());
   tree.Link("a/b/outside", tree.Root().parent_path().string());
   tree.Link("a/b/sibling", "../../c");
-  tree.Dir("c");
-  tree.Link("a/proc", "/proc"); // another file system
-  tree.Link("a/shm", "/dev/shm");
+  tree.Dir("c/d");
+  tree.Link("a/proc", "/proc"); // onto another file system
   HostDrive drive(tree.Root());
-  EXPECT_EQ(Listed(drive, {"A"}),
-            (std::vector<std::pair<std::string, int>>{{"B", 0x10}}));
+  EXPECT_EQ(Listed(drive, {"A"}), (std::vector<std::pair<std::string, int>>{
+                                      {"B", 0x10}, {"PROC", 0x10}}));
   EXPECT_EQ(Listed(drive, {"A", "B"}),
-            (std::vector<std::pair<std::string, int>>{{"SIBLING", 0x10}}));
-  EXPECT_EQ(drive.CanEnter({"A", "PROC"}), 3);
+            (std::vector<std::pair<std::string, int>>{{"INNER", 0x10},
+                                                      {"OUTSIDE", 0x10},
+                                                      {"SELF", 0x10},
+                                                      {"SIBLING", 0x10},
+                                                      {"TOP", 0x10},
+                                                      {"UP", 0x10}}));
+  for (const char *link : {"UP", "SELF", "TOP", "OUTSIDE", "SIBLING"}) {
+    EXPECT_EQ(drive.CanEnter({"A", "B", link}), 0) << link;
+    EXPECT_TRUE(Listed(drive, {"A", "B", link}).empty()) << link;
+  }
+  EXPECT_TRUE(Listed(drive, {"A", "PROC"}).empty());
+  EXPECT_EQ(drive.HostPath({"A", "B", "SIBLING"}), tree.Root() / "a/b/sibling");
+  // A mount point inside the folder is not listed at all.
+  struct stat devSt {
+  }, shmSt{};
+  if (stat("/dev", &devSt) == 0 && stat("/dev/shm", &shmSt) == 0 &&
+      devSt.st_dev != shmSt.st_dev) {
+    HostDrive dev("/dev");
+    std::vector<DosEntry> entries;
+    ASSERT_EQ(dev.List({}, entries), 0);
+    for (const DosEntry &e : entries)
+      EXPECT_NE(e.Name, "SHM") << "/dev/shm is a mount point";
+  }
 }
 
 TEST_F(HostDriveTest, UnreadableFoldersAreListedButCannotBeEntered) {

@@ -74,9 +74,10 @@ def case_enter_picks_the_folder(ws):
     screen = run.pane.wait_for("Selected path is C:\\")
     rows = [line.strip("║░ ") for line in screen.splitlines()]
     names = [r.split(" ")[-1] for r in rows if "── " in r]
-    assert names == ["ABC~1", "DEEP", "LOCKED", "LOOP", "MYDOCU~1", "NOTES",
-                     "ZETA"], names
-    for _ in range(5):
+    # loop/back, a link to its parent, is listed but not read.
+    assert names == ["ABC~1", "DEEP", "LOCKED", "LOOP", "BACK", "MYDOCU~1",
+                     "NOTES", "ZETA"], names
+    for _ in range(6):
         run.pane.keys("Down")
     run.pane.wait_for("Selected path is C:\\MYDOCU~1")
     run.pane.keys("Enter")

@@ -1,26 +1,39 @@
 // A host folder seen as a DOS disk.
 //
-// Each folder is read once, when DOS first asks about it, and its listing
-// kept for the rest of the run: the directories it holds (symbolic links
-// to directories included), with DOS names from host_drive_names.hpp,
-// sorted by DOS name; so the names stay the same for the run. Whether a
-// directory can be entered is asked of the host again after every wait
-// for a key, so a folder removed while the tree is shown is not entered. Files
-// are not listed: the directory search of the program asks for directories
-// only, and leaving files out keeps a home folder with millions of files fast
-// to read.
+// Each folder is read once and its listing kept for the rest of the run:
+// the directories it holds (symbolic links to directories included), with
+// DOS names from host_drive_names.hpp, sorted by DOS name; so the names
+// stay the same for the run. Reader threads read the folders ahead of the
+// program's walk, through directory descriptors; DOS calls are answered
+// from what they have read. Files are not listed: the directory search of
+// the program asks for directories only, and leaving files out keeps a
+// home folder with millions of files fast to read.
 //
-// What is never returned: a directory on another file system than the
-// drive's folder (mount points), and a link that leads back to the folder
-// being listed or to one of its ancestors (loops). Nothing is ever written.
+// Listed but not read (shown without subfolders): links to folders, unless
+// Follow is set; folders the tree's ignore rules ignore (host_drive_ignore
+// .hpp), unless Ignore is cleared. With Follow, each real folder (device
+// and inode) is read at most once, in the program's order, so no
+// arrangement of links reads a folder twice; a link to a folder above the
+// drive's folder or on another file system is still not read.
+//
+// Not listed at all: a directory on another file system than the drive's
+// folder (mount points), and a folder whose DOS path would be longer than
+// the 54 characters the browser shows (they are counted, TooDeep).
+//
+// Whether a directory can be entered is asked of the host again after every
+// wait for a key, so a folder removed while the tree is shown is not
+// entered; a drive whose folder is removed or replaced answers "not
+// ready". Nothing is ever written.
 #pragma once
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,14 +41,27 @@
 
 namespace emu {
 
+class FolderReaders;
+class IgnoreRules;
+
+struct HostDriveSettings {
+  bool Ignore = true;  // honour .gitignore, info/exclude, .ignore ...
+  bool Follow = false; // read through links to folders
+  int Readers = -1;    // threads reading ahead; -1: one per core (<= 8)
+};
+
 class HostDrive : public Drive {
 public:
+  using Settings = HostDriveSettings;
+
   // folder must name an existing directory; it is taken as its real path
   // (no links). Use Open to check that first.
   explicit HostDrive(const std::string &folder);
+  HostDrive(const std::string &folder, Settings settings);
+  ~HostDrive() override;
   // Null, with the reason in error, when folder is not a directory.
-  static std::unique_ptr<HostDrive> Open(const std::string &folder,
-                                         std::string &error);
+  static std::unique_ptr<HostDrive>
+  Open(const std::string &folder, std::string &error, Settings settings = {});
 
   bool Ready() override;
   uint16_t List(const DosPath &dir, std::vector<DosEntry> &out) override;
@@ -48,56 +74,65 @@ public:
 
   // The DOS path of the deepest directory on the way from the drive's
   // folder to hostPath (a real path) that the drive shows. True when that
-  // is hostPath itself.
+  // is hostPath itself. The folders on the way are read whatever the
+  // ignore rules say, so the tree reaches hostPath.
   bool DosPathOf(const std::string &hostPath, DosPath &out);
 
-  // Called each time a folder is read from the host, so a front end can
-  // show progress or notice signals during a long scan.
+  // Called on the program's thread each time it gets a folder's listing
+  // for the first time, so a front end can show progress or notice
+  // signals during a long scan.
   void SetReadHook(std::function<void()> hook) { readHook_ = std::move(hook); }
 
+  // Folders read from the host so far (by any thread).
+  uint64_t FoldersRead() const { return reads_.load(); }
+  // Folders left out so far because their DOS path would be too long.
+  uint64_t TooDeep() const { return tooDeep_.load(); }
+
 private:
+  struct Entry;
   struct Listing;
-  struct Entry {
-    std::string DosName;
-    std::string HostName;
-    uint8_t Attr;
-    dev_t Dev;
-    ino_t Ino;
-    Listing *Contents = nullptr; // read when first asked for
-    int8_t Enterable = -1;       // -1 not asked yet, else 0 or 1
-    uint32_t AskedIn = 0;        // the epoch_ Enterable was found in
-  };
-  struct Listing {
-    uint16_t Error = 0; // a DOS error code when the folder cannot be read
-    std::vector<Entry> Entries; // sorted by DosName
-    std::string Host;
-    const Listing *Parent = nullptr;
-    dev_t Dev = 0;
-    ino_t Ino = 0;
-  };
-  // Where a DOS path leads: the directory's entry in its parent (null for
-  // the root), or nothing at all when it does not resolve.
+  class Store;
+  struct Scope;
   struct Found {
     bool Ok = false;
-    Listing *Parent = nullptr;
+    uint32_t Parent = 0; // the listing holding Item
     Entry *Item = nullptr;
   };
 
+  Listing &At(uint32_t index);
+  void Ensure(uint32_t index);
+  void ReadListing(uint32_t index);
+  void Release(Listing &parent);
+  std::string PathOf(uint32_t index);
+  std::string RelativePath(uint32_t index, uint32_t top);
+  std::string HostPathOf(uint32_t parent, const Entry &e);
+  uint32_t ContentsFor(uint32_t parent, Entry &e);
+  bool SkipAsShown(uint32_t index);
   Found Resolve(const DosPath &dir);
-  Listing &ContentsOf(const Found &found);
-  Listing &Read(const std::string &host, const Listing *parent, dev_t dev,
-                ino_t ino);
-  bool LoopsBack(const Listing &folder, dev_t dev, ino_t ino) const;
 
   std::string folder_;
+  Settings settings_;
   dev_t dev_ = 0;
   ino_t ino_ = 0;
-  // The folder's own ancestors on the host: a link to one of them loops.
+  int readyFd_ = -1; // O_PATH on the folder: fstat notices it removed
+  uint32_t pathCheckedIn_ = UINT32_MAX;
+  bool pathSame_ = true;
+  // The folder's own ancestors on the host: a link to one is not read.
   std::vector<std::pair<dev_t, ino_t>> above_;
-  std::deque<Listing> listings_; // stable addresses; [0] the root once read
-  Listing *root_ = nullptr;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<IgnoreRules> rules_;
+  std::mutex scopesLock_;
+  std::vector<std::unique_ptr<Scope>> scopes_;
+  std::unique_ptr<FolderReaders> readers_;
+  std::atomic<int> keptOpen_{0};
+  std::atomic<uint64_t> reads_{0};
+  std::atomic<uint64_t> tooDeep_{0};
+  std::set<std::pair<dev_t, ino_t>> shown_; // with Follow: folders read
   std::function<void()> readHook_;
   uint32_t epoch_ = 0; // counts the waits for a key
+  // The last path resolved and the listing of each of its steps.
+  DosPath lastPath_;
+  std::vector<Found> lastSteps_;
 };
 
 } // namespace emu

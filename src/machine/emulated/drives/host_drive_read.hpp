@@ -1,0 +1,37 @@
+// Reading one host folder for the host drive: the folders it holds, read
+// with getdents64 on a directory descriptor and looked at with fstatat
+// beside it, so no full path is walked again.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace emu {
+
+struct HostChild {
+  std::string Name;
+  bool Link = false; // a symbolic link to a folder
+  dev_t Dev = 0;     // of the folder itself, for a link of its target
+  ino_t Ino = 0;
+};
+
+struct HostFolderRead {
+  std::vector<HostChild> Children; // in the order the host gives them
+  bool Searchable = false;         // the folder can be entered
+  bool HasGit = false;             // holds ".git": the top of a work tree
+  bool HasIgnoreFile = false;      // holds a file ".ignore"
+};
+
+// Reads the folder open as fd. Folders on another file system than dev
+// (mount points) are left out, and so are links to nothing or to files;
+// links to folders are kept wherever they lead. False when the folder
+// could not be read to its end.
+bool ReadHostFolder(int fd, dev_t dev, HostFolderRead &out);
+
+// Up to limit bytes of the file name in the folder open as fd.
+std::string ReadSmallFile(int fd, const char *name, std::size_t limit);
+
+} // namespace emu

@@ -1,0 +1,42 @@
+// Threads that read a host drive's folders ahead of the program's own
+// walk. Work is taken last in, first out, so the readers go down the tree
+// in about the order the program asks for it.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace emu {
+
+class FolderReaders {
+public:
+  // read is called on a reader thread for each item pushed.
+  FolderReaders(unsigned threads, std::function<void(uint32_t)> read);
+  ~FolderReaders(); // stops the threads; items not yet taken are dropped
+  FolderReaders(const FolderReaders &) = delete;
+  FolderReaders &operator=(const FolderReaders &) = delete;
+
+  // Adds items; the last one is taken first. The threads start with the
+  // first push.
+  void Push(const uint32_t *items, std::size_t count);
+
+  // How many threads a drive uses when not told: one per core, at most 8.
+  static unsigned DefaultThreads();
+
+private:
+  void Run();
+
+  std::function<void(uint32_t)> read_;
+  unsigned wanted_;
+  std::mutex lock_;
+  std::condition_variable more_;
+  std::vector<uint32_t> stack_;
+  std::vector<std::thread> threads_;
+  bool stop_ = false;
+};
+
+} // namespace emu

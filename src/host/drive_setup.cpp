@@ -48,7 +48,8 @@ emu::DosPath Components(const std::string &dosText) {
 } // namespace
 
 bool SetUpDrives(emu::Pc &pc, const std::vector<emu::DriveFolder> &chosen,
-                 const std::string &workDir, std::string &error) {
+                 const std::string &workDir, std::string &error,
+                 const emu::HostDriveSettings &settings) {
   bool given = !chosen.empty();
   std::vector<emu::DriveFolder> table = chosen;
   if (!given) {
@@ -59,9 +60,21 @@ bool SetUpDrives(emu::Pc &pc, const std::vector<emu::DriveFolder> &chosen,
   }
   std::vector<std::string> folders;
   std::vector<char> letters;
+  auto add = [&](char letter, std::unique_ptr<emu::HostDrive> drive) {
+    folders.push_back(drive->Folder());
+    letters.push_back(letter);
+    pc.AddDrive(letter, std::move(drive));
+    return static_cast<int>(letters.size()) - 1;
+  };
+  auto freeLetter = [&] {
+    char letter = 'C';
+    while (letter <= 'Z' && pc.DriveAt(letter))
+      ++letter;
+    return letter;
+  };
   for (const emu::DriveFolder &entry : table) {
     std::string why;
-    auto drive = emu::HostDrive::Open(entry.Folder, why);
+    auto drive = emu::HostDrive::Open(entry.Folder, why, settings);
     if (!drive) {
       if (given) {
         error = std::string("--drive ") + entry.Letter + ": " + why;
@@ -69,34 +82,41 @@ bool SetUpDrives(emu::Pc &pc, const std::vector<emu::DriveFolder> &chosen,
       }
       continue; // a default folder that is gone (no home, say)
     }
-    folders.push_back(drive->Folder());
-    letters.push_back(entry.Letter);
-    pc.AddDrive(entry.Letter, std::move(drive));
+    add(entry.Letter, std::move(drive));
   }
   if (letters.empty()) {
     error = "no drive to show";
     return false;
   }
+  auto shows = [&](int index, emu::DosPath &path) {
+    auto *drive = static_cast<emu::HostDrive *>(pc.DriveAt(letters[index]));
+    return drive->DosPathOf(workDir, path); // as deep as the drive shows it
+  };
   int current = emu::ClosestDrive(folders, workDir);
   emu::DosPath path;
-  if (current >= 0) {
-    auto *drive = static_cast<emu::HostDrive *>(pc.DriveAt(letters[current]));
-    drive->DosPathOf(workDir, path); // as deep as the drive shows it
-  }
-  if (current >= 0 && path.empty() && folders[current] != workDir && !given) {
+  bool whole = current >= 0 && shows(current, path);
+  struct stat here {
+  }, there{};
+  if (!whole && current >= 0 && !given && stat(workDir.c_str(), &here) == 0 &&
+      stat(folders[current].c_str(), &there) == 0 &&
+      here.st_dev != there.st_dev) {
     // The working directory's own file system is not in the table (a
     // tmpfs /tmp, say): give it a letter of its own.
-    char letter = 'C';
-    while (letter <= 'Z' && pc.DriveAt(letter))
-      ++letter;
     std::string why;
-    auto drive = emu::HostDrive::Open(MountPointOf(workDir), why);
-    if (letter <= 'Z' && drive) {
-      folders.push_back(drive->Folder());
-      letters.push_back(letter);
-      drive->DosPathOf(workDir, path);
-      pc.AddDrive(letter, std::move(drive));
-      current = static_cast<int>(letters.size()) - 1;
+    auto drive = emu::HostDrive::Open(MountPointOf(workDir), why, settings);
+    if (char letter = freeLetter(); letter <= 'Z' && drive) {
+      current = add(letter, std::move(drive));
+      whole = shows(current, path);
+    }
+  }
+  if (!whole && !workDir.empty()) {
+    // Still not shown (inside a hidden folder, too deep for a DOS path, on
+    // no drive): a drive rooted at the working directory itself.
+    std::string why;
+    auto drive = emu::HostDrive::Open(workDir, why, settings);
+    if (char letter = freeLetter(); letter <= 'Z' && drive) {
+      current = add(letter, std::move(drive));
+      path.clear();
     }
   }
   if (current < 0) {

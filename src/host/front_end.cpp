@@ -205,7 +205,10 @@ int RunInTerminal(const Options &options) {
   }
   pc->Install();
   const std::string workDir = WorkingDirectory();
-  if (!SetUpDrives(*pc, options.Drives, workDir, error)) {
+  emu::HostDriveSettings scan;
+  scan.Ignore = !options.NoIgnore;
+  scan.Follow = options.Follow;
+  if (!SetUpDrives(*pc, options.Drives, workDir, error, scan)) {
     std::fprintf(stderr, "dirpick: %s\n", error.c_str());
     return 2;
   }

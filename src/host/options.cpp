@@ -92,6 +92,12 @@ bool ParseOptions(const std::vector<std::string> &args, Options &out,
     } else if (name == "--null") {
       if (!noValue()) return false;
       out.Null = true;
+    } else if (name == "--no-ignore") {
+      if (!noValue()) return false;
+      out.NoIgnore = true;
+    } else if (name == "--follow") {
+      if (!noValue()) return false;
+      out.Follow = true;
     } else if (name == "--font8x8") {
       if (!noValue()) return false;
       out.Font8x8 = true;
@@ -186,6 +192,11 @@ Options:
                     (sh, dash, ksh)
   --cmd NAME        name of that function (default dp)
   --null            end the printed path with NUL instead of a newline
+  --no-ignore       also read the folders that .gitignore, .git/info/exclude,
+                    git's global excludes file or .ignore files ignore (by
+                    default they are listed without what they hold)
+  --follow          read through links to folders, each folder once (by
+                    default a link is listed without what it holds)
   --help, --version
 
 Install the shell function, then use "dp" to cd with it:

@@ -23,6 +23,8 @@ struct Options {
   std::string InitShell;          // --init: print a shell function
   std::string CommandName = "dp"; // --cmd: its name
   bool Null = false;              // --null: end the path with NUL
+  bool NoIgnore = false;          // --no-ignore: read ignored folders too
+  bool Follow = false;            // --follow: read through folder links
   bool Help = false;
   bool Version = false;
   std::vector<std::string> Words; // the DOS command line

@@ -183,7 +183,7 @@ TEST_F(HostDriveTest, DosPathOfFollowsTheAliases) {
   } cases[] = {
       {tree.Root(), true, {}},
       {tree.Root() / "My Documents/inner", true, {"MYDOCU~1", "INNER"}},
-      {tree.Root() / ".cache/y", true, {"CACHE~1", "Y"}},
+      {tree.Root() / ".cache/y", false, {}}, // hidden: never in the tree
       {tree.Root() / "My Documents/gone/x", false, {"MYDOCU~1"}},
       {tree.Root().string() + "x", false, {}},
   };

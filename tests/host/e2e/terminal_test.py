@@ -134,7 +134,8 @@ def case_unreadable_folder_and_second_drive(ws):
     ws.dir("c/open")
     os.chmod(ws.path("c/locked"), 0)
     ws.dir("d/data")
-    run = Run(ws, ["--drive", "C=" + c, "--drive", "D=" + ws.path("d")])
+    run = Run(ws, ["--drive", "C=" + c, "--drive", "D=" + ws.path("d")],
+              start=c)
     screen = run.pane.wait_for("Selected path is")
     assert "LOCKED" in screen and "OPEN" in screen, screen
     assert "HIDDEN" not in screen, screen
@@ -162,15 +163,21 @@ def case_f10_then_esc_browses_again(ws):
 
 
 def case_esc_from_a_folder_no_drive_shows(ws):
-    # A hidden folder, and one outside the only drive: the tree starts from
-    # what the drive shows, and Esc still leaves the caller where it was.
+    # A hidden folder, one outside the only drive, and one too deep for a
+    # DOS path: each gets a drive of its own, rooted at itself, and opens
+    # there; Esc still leaves the caller where it was.
     hidden = ws.dir(".config/sub")
+    ws.dir(".config/sub/inner")
     outside = ws.dir("elsewhere")
-    ws.dir("disk/one")
+    ws.dir("elsewhere/inner")
+    deep = ws.dir("disk/" + "/".join(["abcdefgh"] * 6))
+    ws.dir(deep[len(ws.root) + 1:] + "/inner")
     for start, args in ((hidden, drive_of(ws, "")),
-                        (outside, drive_of(ws, "disk"))):
+                        (outside, drive_of(ws, "disk")),
+                        (deep, drive_of(ws, "disk"))):
         run = Run(ws, args, start=start)
-        run.pane.wait_for("Selected path is C:\\")
+        run.pane.wait_for("Selected path is D:\\")
+        run.pane.wait_for("INNER")
         run.pane.keys("Escape")
         rc, out = run.result()
         assert (rc, out) == (0, (start + "\n").encode()), (rc, out)
@@ -283,6 +290,35 @@ def case_bad_command_line_touches_nothing(ws):
         assert r.returncode == 2, (args, r.returncode)
         assert message in r.stderr, (args, r.stderr)
         assert r.stdout == "", (args, r.stdout)
+
+
+def case_home_with_a_built_repository_opens_on_its_tree(ws):
+    # A git work tree with a CMake build inside it (ignored), and folders
+    # too deep for a DOS path elsewhere: the tree opens, no notice.
+    proj = ws.dir("src/proj")
+    ws.dir("src/proj/lib")
+    subprocess.run(["git", "init", "-q", proj], check=True)
+    with open(os.path.join(proj, ".gitignore"), "w") as f:
+        f.write("build/\n")
+    with open(os.path.join(proj, "CMakeLists.txt"), "w") as f:
+        f.write("cmake_minimum_required(VERSION 3.20)\nproject(p NONE)\n")
+    subprocess.run(["cmake", "-S", proj, "-B", os.path.join(proj, "build")],
+                   check=True, capture_output=True)
+    ws.dir("src/proj/build/CMakeFiles/" + "/".join(["generate"] * 6))
+    ws.dir("zdeep/" + "/".join(["abcdefgh"] * 7))
+    for args, build_read in (([], False), (["--no-ignore"], True)):
+        run = Run(ws, drive_of(ws, "") + args)
+        screen = run.pane.wait_for("Selected path is C:\\")
+        assert "Sorry" not in screen, screen
+        for name in ("SRC", "PROJ", "BUILD"):
+            assert name in screen, (name, screen)
+        assert build_read or "LIB" in screen, screen
+        assert ("CMAKEF~1" in screen) == build_read, screen
+        run.pane.keys("Escape")
+        rc, out = run.result()
+        assert (rc, out) == (0, (ws.root + "\n").encode()), (rc, out)
+        for used in ("rc", "stty.after"):
+            os.remove(ws.path(used))
 
 
 CASES = {name[len("case_"):]: f for name, f in globals().items()

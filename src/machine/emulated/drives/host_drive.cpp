@@ -567,7 +567,8 @@ bool HostDrive::DosPathOf(const std::string &hostPath, DosPath &out) {
     Entry *it =
         std::find_if(l.Entries, l.Entries + l.Count,
                      [&](const Entry &e) { return part == l.NameOf(e); });
-    if (it == l.Entries + l.Count) return false;
+    // A hidden folder is never shown in the tree: the way ends before it.
+    if (it == l.Entries + l.Count || (it->Attr & 0x02)) return false;
     out.push_back(it->Dos);
     uint32_t next = ContentsFor(listing, *it);
     if (next == NoListing) return false;

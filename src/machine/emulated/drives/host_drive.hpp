@@ -73,9 +73,9 @@ public:
   const std::string &Folder() const { return folder_; }
 
   // The DOS path of the deepest directory on the way from the drive's
-  // folder to hostPath (a real path) that the drive shows. True when that
-  // is hostPath itself. The folders on the way are read whatever the
-  // ignore rules say, so the tree reaches hostPath.
+  // folder to hostPath (a real path) that the tree can show (hidden
+  // folders end the way). True when that is hostPath itself. The folders on the
+  // way are read whatever the ignore rules say, so the tree reaches hostPath.
   bool DosPathOf(const std::string &hostPath, DosPath &out);
 
   // Called on the program's thread each time it gets a folder's listing

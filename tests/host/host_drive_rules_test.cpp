@@ -26,8 +26,10 @@ void Walk(HostDrive &drive, DosPath &at, std::map<std::string, int> &out) {
   std::vector<DosEntry> entries;
   ASSERT_EQ(drive.List(at, entries), 0);
   std::string name;
-  for (const std::string &c : at)
-    name += (name.empty() ? "" : "\\") + c;
+  for (const std::string &c : at) {
+    if (!name.empty()) name.push_back('\\');
+    name.append(c);
+  }
   out[name] = static_cast<int>(entries.size());
   for (const DosEntry &e : entries) {
     at.push_back(e.Name);
@@ -235,11 +237,13 @@ TEST(Links, TwoLinksPerFolderToTheNextTwentyFiveDeep) {
   hosttest::TempTree tree;
   constexpr int Depth = 25;
   for (int i = 0; i < Depth; ++i) {
-    std::string here = "f" + std::to_string(i);
+    std::string here = "f", next = "../f";
+    here += std::to_string(i);
+    next += std::to_string(i + 1);
     tree.Dir(here);
     if (i + 1 < Depth)
-      for (const char *link : {"a", "b"})
-        tree.Link(here + "/" + link, "../f" + std::to_string(i + 1));
+      for (const char *link : {"/a", "/b"})
+        tree.Link(here + link, next);
   }
   for (bool followLinks : {false, true}) {
     HostDrive::Settings settings;

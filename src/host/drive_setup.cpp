@@ -109,9 +109,11 @@ bool SetUpDrives(emu::Pc &pc, const std::vector<emu::DriveFolder> &chosen,
       whole = shows(current, path);
     }
   }
-  if (!whole && !workDir.empty()) {
+  if (!whole && !workDir.empty() && (current >= 0 || !given)) {
     // Still not shown (inside a hidden folder, too deep for a DOS path, on
-    // no drive): a drive rooted at the working directory itself.
+    // no drive): a drive rooted at the working directory itself. Outside
+    // every drive of a table given with --drive, the program starts on the
+    // drives asked for instead.
     std::string why;
     auto drive = emu::HostDrive::Open(workDir, why, settings);
     if (char letter = freeLetter(); letter <= 'Z' && drive) {

@@ -13,9 +13,9 @@ namespace host {
 
 // Adds a host drive for each entry (the default table when chosen is
 // empty) and makes current the drive and directory holding workDir. A
-// workDir that no drive can show (hidden, too deep, on no drive) gets a
-// drive of its own, rooted at itself. False with a message in error when
-// a given folder cannot be used.
+// workDir that the drives cannot show (hidden, too deep, or on no drive of
+// the default table) gets a drive of its own, rooted at itself. False with a
+// message in error when a given folder cannot be used.
 bool SetUpDrives(emu::Pc &pc, const std::vector<emu::DriveFolder> &chosen,
                  const std::string &workDir, std::string &error,
                  const emu::HostDriveSettings &settings = {});

@@ -163,21 +163,21 @@ def case_f10_then_esc_browses_again(ws):
 
 
 def case_esc_from_a_folder_no_drive_shows(ws):
-    # A hidden folder, one outside the only drive, and one too deep for a
-    # DOS path: each gets a drive of its own, rooted at itself, and opens
-    # there; Esc still leaves the caller where it was.
+    # A hidden folder and one too deep for a DOS path get a drive of their
+    # own, rooted at themselves, and open there; one outside the drives
+    # given opens on the first of them. Esc still leaves the caller where
+    # it was.
     hidden = ws.dir(".config/sub")
     ws.dir(".config/sub/inner")
     outside = ws.dir("elsewhere")
-    ws.dir("elsewhere/inner")
     deep = ws.dir("disk/" + "/".join(["abcdefgh"] * 6))
     ws.dir(deep[len(ws.root) + 1:] + "/inner")
-    for start, args in ((hidden, drive_of(ws, "")),
-                        (outside, drive_of(ws, "disk")),
-                        (deep, drive_of(ws, "disk"))):
+    for start, args, shown in ((hidden, drive_of(ws, ""), "D:\\"),
+                               (outside, drive_of(ws, "disk"), "C:\\"),
+                               (deep, drive_of(ws, "disk"), "D:\\")):
         run = Run(ws, args, start=start)
-        run.pane.wait_for("Selected path is D:\\")
-        run.pane.wait_for("INNER")
+        run.pane.wait_for("Selected path is " + shown)
+        run.pane.wait_for("INNER" if shown == "D:\\" else "ABCDEFGH")
         run.pane.keys("Escape")
         rc, out = run.result()
         assert (rc, out) == (0, (start + "\n").encode()), (rc, out)

@@ -38,7 +38,7 @@ void RestoreCallerConsole() {
 void ExitSteps(uint8_t code) {
   if (!EnterTarget(TargetDir) && code == 0) code = ExitTargetFailed;
   RestoreCallerConsole();
-  DosExit(code);
+  EndProgram(code);
 }
 
 // The break key ends the program at once, but still leaves the caller in
@@ -51,5 +51,5 @@ void EndOnBreak() {
   BiosTeletype('C');
   BiosTeletype('\r');
   BiosTeletype('\n');
-  DosExit(ExitBreak);
+  EndProgram(ExitBreak);
 }

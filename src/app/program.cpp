@@ -7,5 +7,5 @@ void RunProgram() {
   InitConsole();
   DetectVideo();
   ProgramMain();
-  DosExit(0); // ProgramMain ends the process itself
+  EndProgram(0); // ProgramMain ends the process itself
 }

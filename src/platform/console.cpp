@@ -1,11 +1,15 @@
 #include "platform/console.hpp"
 
 #include "machine/machine.hpp"
+#include "platform/console_report.hpp"
 
 uint16_t ConsoleMode;
 uint8_t ConsoleAttr;
 uint8_t StartAttr;
 uint8_t WindowMinX, WindowMinY, WindowMaxX, WindowMaxY;
+// Outside the unnamed namespace: its symbol is how a harness on DOS finds
+// it.
+ConsoleReport ConsoleReportRecord = {{'D', 'P', 'c', 'r'}, 0, 0, 0, 0, 0};
 
 namespace {
 
@@ -27,6 +31,14 @@ void ReadModeState() {
   if (BiosGetRows() > 25)
     ConsoleMode = static_cast<uint16_t>(ConsoleMode + 256);
   WholeScreenWindow();
+}
+
+void Report() {
+  ConsoleReportRecord.WindowMinX = WindowMinX;
+  ConsoleReportRecord.WindowMinY = WindowMinY;
+  ConsoleReportRecord.WindowMaxX = WindowMaxX;
+  ConsoleReportRecord.WindowMaxY = WindowMaxY;
+  ConsoleReportRecord.Attr = ConsoleAttr;
 }
 
 bool IsTextMode(uint8_t mode) {
@@ -89,11 +101,12 @@ uint8_t ReadKey() {
     ScanPending = false;
     return PendingScan;
   }
+  Report();
   uint16_t word = BiosReadKey();
   if (word == 0) {
     BiosFlushKeys();
     if (OnBreak) OnBreak();
-    DosExit(ExitBreak);
+    EndProgram(ExitBreak);
   }
   uint8_t ch = static_cast<uint8_t>(word & 0xFF);
   uint8_t scan = static_cast<uint8_t>(word >> 8);
@@ -111,5 +124,16 @@ void SetBreakHandler(BreakHandler handler) {
 }
 
 bool KeyWaiting() {
-  return ScanPending || BiosKeyWaiting();
+  if (ScanPending) return true;
+  Report();
+  return BiosKeyWaiting();
+}
+
+void EndProgram(uint8_t code) {
+  Report();
+  DosExit(code);
+}
+
+const ConsoleReport &ConsoleReported() {
+  return ConsoleReportRecord;
 }

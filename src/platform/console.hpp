@@ -58,3 +58,7 @@ using BreakHandler = void (*)();
 void SetBreakHandler(BreakHandler handler);
 // Exit code of the break key.
 constexpr uint8_t ExitBreak = 255;
+
+// Ends the process with code, the console's report (console_report.hpp)
+// up to date.
+[[noreturn]] void EndProgram(uint8_t code);

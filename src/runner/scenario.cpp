@@ -6,7 +6,7 @@
 
 #include "machine/emulated/formats/fixture.hpp"
 #include "machine/machine.hpp"
-#include "platform/console.hpp"
+#include "platform/console_report.hpp"
 
 namespace runner {
 
@@ -62,7 +62,7 @@ FinalState TakeFinalState(emu::Pc &pc, const emu::ScreenFile &caller,
   state.CursorRow = now.CursorRow;
   state.ShapeStart = now.ShapeStart;
   state.ShapeEnd = now.ShapeEnd;
-  state.Attr = ConsoleAttr;
+  state.Attr = ConsoleReported().Attr;
   state.Restored = SameCells(now, caller);
   state.Waiting = pc.WaitingKeys();
   return state;
@@ -151,9 +151,11 @@ ScenarioResult RunScenario(const ScenarioOptions &options) {
           (std::filesystem::path(options.ScreensDir) / name).string(), screen);
   };
   pc.SetIdleHook([&](emu::Pc &machine) {
-    result.Screens.push_back(emu::CaptureScreen(machine, WindowMinX + 1,
-                                                WindowMinY + 1, WindowMaxX + 1,
-                                                WindowMaxY + 1));
+    // The program is about to wait: its report is up to date.
+    const ConsoleReport &console = ConsoleReported();
+    result.Screens.push_back(emu::CaptureScreen(
+        machine, console.WindowMinX + 1, console.WindowMinY + 1,
+        console.WindowMaxX + 1, console.WindowMaxY + 1));
     char name[16];
     std::snprintf(name, sizeof name, "%03zu.txt", result.Screens.size());
     keep(name, result.Screens.back());

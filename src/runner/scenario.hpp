@@ -35,7 +35,7 @@ struct FinalState {
   uint16_t Mode = 3;             // as ConsoleMode holds it
   int CursorColumn = 1, CursorRow = 1;
   uint8_t ShapeStart = 0, ShapeEnd = 0;
-  uint8_t Attr = 0;      // ConsoleAttr
+  uint8_t Attr = 0;      // the console attribute the program reports
   bool Restored = false; // every cell of the caller's screen is back
   std::vector<uint16_t> Waiting;
 

@@ -205,16 +205,45 @@ def parse_result(data):
 
 # ---- the run ----
 
+# The program's console report (src/platform/console_report.hpp): a
+# signature, then the window's four 0-based corners.
+REPORT_SYMBOL = "ConsoleReportRecord"
+REPORT_SIGNATURE = b"DPcr"
+
+
+def _check_signature(elf, base):
+    """The report's signature stands at its symbol in the loaded image
+    (a .COM is loaded at offset 100h)."""
+    sections = subprocess.run(["objdump", "-h", elf], capture_output=True,
+                              text=True).stdout
+    for line in sections.splitlines():
+        parts = line.split()
+        if len(parts) >= 6 and parts[1].startswith(".") and "data" in parts[1]:
+            vma, offset = int(parts[3], 16), int(parts[5], 16)
+            size = int(parts[2], 16)
+            if vma <= base < vma + size:
+                with open(elf, "rb") as f:
+                    f.seek(offset + base - vma)
+                    if f.read(4) != REPORT_SIGNATURE:
+                        raise RunError(f"{REPORT_SYMBOL} in {elf} does not "
+                                       "begin with its signature")
+                return
+
+
 def window_offsets(elf):
-    names = ("WindowMinX", "WindowMinY", "WindowMaxX", "WindowMaxY")
-    found = {}
-    if elf and os.path.exists(elf):
-        out = subprocess.run(["nm", elf], capture_output=True, text=True).stdout
-        for line in out.splitlines():
-            parts = line.split()
-            if len(parts) == 3 and parts[2] in names:
-                found[parts[2]] = int(parts[0], 16)
-    return [found.get(n, 0) for n in names]
+    """Where the report's window corners lie in the program's segment;
+    zeros (the window not known) when there is no symbol table."""
+    if not elf or not os.path.exists(elf):
+        return [0, 0, 0, 0]
+    out = subprocess.run(["nm", elf], capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        parts = line.split()
+        if len(parts) == 3 and parts[2] == REPORT_SYMBOL:
+            base = int(parts[0], 16)
+            _check_signature(elf, base)
+            return [base + len(REPORT_SIGNATURE) + i for i in range(4)]
+    raise RunError(f"{elf} has no {REPORT_SYMBOL}: the program no longer "
+                   "reports its console as the harness reads it")
 
 
 def write_plan(path, keys, typeahead, capture_rows, caller, offsets):

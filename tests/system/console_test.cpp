@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/console.hpp"
+#include "platform/console_report.hpp"
 #include "platform/dos.hpp"
 #include "support.hpp"
 
@@ -136,6 +137,33 @@ TEST(Console, TheBreakKeyEmptiesTheBufferAndEndsThroughItsHandler) {
     EXPECT_EQ(BreakCalls, handler ? 1 : 0);
     EXPECT_TRUE(pc->WaitingKeys().empty());
   }
+}
+
+TEST(Console, ReportsItsWindowAndAttributeWhenItWaitsAndWhenItEnds) {
+  auto pc = test::MakePc("drive C:\n");
+  InitConsole();
+  SetWindow(10, 5, 60, 20);
+  ConsoleAttr = 0x1E;
+  const ConsoleReport &report = ConsoleReported();
+  EXPECT_EQ(std::string(report.Signature, 4), "DPcr");
+  pc->PushKey(test::KeyEnter);
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_EQ(report.WindowMinX, 9);
+  EXPECT_EQ(report.WindowMinY, 4);
+  EXPECT_EQ(report.WindowMaxX, 59);
+  EXPECT_EQ(report.WindowMaxY, 19);
+  EXPECT_EQ(report.Attr, 0x1E);
+
+  SetWindow(1, 1, 80, 25);
+  ConsoleAttr = 0x07;
+  try {
+    EndProgram(0);
+  } catch (const emu::ProgramEnded &) {
+  }
+  EXPECT_EQ(report.WindowMinX, 0);
+  EXPECT_EQ(report.WindowMaxX, 79);
+  EXPECT_EQ(report.WindowMaxY, 24);
+  EXPECT_EQ(report.Attr, 0x07);
 }
 
 TEST(Dos, ChangeDirSelectsTheDriveFirst) {

@@ -56,9 +56,10 @@ struct PlanHeader {
   uint8_t CursorColumn, CursorRow, ShapeStart, ShapeEnd;
   uint16_t TypeaheadCount;
   uint16_t ScriptCount;
-  // Offsets of the program's WindowMinX, WindowMinY, WindowMaxX and
-  // WindowMaxY in its segment (from its symbol table; 0 = not known): the
-  // console window is the program's own state, no BIOS call tells it.
+  // Offsets in the program's segment of the window corners of its console
+  // report (WindowMinX, WindowMinY, WindowMaxX, WindowMaxY of
+  // platform/console_report.hpp; 0 = not known): the console window is
+  // the program's own state, no BIOS call tells it.
   uint16_t WindowOffsets[4];
   uint8_t StartMode; // the caller's BIOS mode, FFh: leave the mode as it is
   uint8_t Font8x8;   // then load the 8x8 font

@@ -174,7 +174,10 @@ Pick a folder in a full-screen tree and leave its path on standard output.
 
 Keys: Up, Down, Home move; Enter picks; Esc keeps the start folder;
       F10 (or Ctrl-D, for terminals that keep F10 for their menu) asks for
-      another drive letter; Ctrl-C is the break key.
+      another drive letter; Ctrl-C is the break key. In the tree also:
+      PgDn, PgUp a page; End the last folder; q as Esc; letters jump to
+      the next folder starting with what was typed; the mouse wheel moves,
+      a click highlights, a double click picks.
 
 Words: /q+ or /Q+ show only folders without an extension; /50 uses 43 or
        50 rows. Other words are passed on and ignored.
@@ -203,6 +206,7 @@ Install the shell function, then use "dp" to cd with it:
   bash: eval "$(dirpick --init bash)"      in ~/.bashrc
   zsh:  eval "$(dirpick --init zsh)"       in ~/.zshrc
   fish: dirpick --init fish | source       in ~/.config/fish/config.fish
+  sh:   eval "$(dirpick --init posix)"     in ~/.profile (dash, ksh)
 
 Exit status: the program's (0 after Enter, Esc or a notice; 1 when the
 chosen folder could not be entered at the end; 255 after the break key),

@@ -1,0 +1,21 @@
+# fish completion for dirpick: its options, their values, and the
+# program's own words (/q+, /50).
+complete -c dirpick -f
+complete -c dirpick -l drive -x -d 'make DIR drive X: (X=DIR)' \
+    -a '(set -l t (commandline -ct); string match -qr "^[A-Za-z]=" -- $t; and __fish_complete_directories (string sub -s 3 -- $t) | string replace -r "^" (string sub -l 2 -- $t); or printf "%s\n" C= D= E= F=)'
+complete -c dirpick -l adapter -x -a 'mda cga ega vga' -d 'the emulated video adapter'
+complete -c dirpick -l mode -x -a '0 1 2 3 7' -d 'BIOS text mode of the starting screen'
+complete -c dirpick -l font8x8 -d 'start that screen in its 43/50-row mode'
+complete -c dirpick -l rows -x -a '25 43 50' -d 'rows of the PC screen'
+complete -c dirpick -l color -d 'use colour (--color=auto|always|never)'
+complete -c dirpick -l colour -d 'use colour (--colour=auto|always|never)'
+complete -c dirpick -n 'string match -qr -- "^--colou?r=" (commandline -ct)' \
+    -a '(string replace -r "=.*" "" -- (commandline -ct))=(printf "%s\n" auto always never)'
+complete -c dirpick -l follow -d 'read through links to folders'
+complete -c dirpick -l no-ignore -d 'also read the folders ignore files name'
+complete -c dirpick -l init -x -a 'bash zsh fish posix' -d 'print the shell function'
+complete -c dirpick -l cmd -x -d 'name of the shell function'
+complete -c dirpick -l null -d 'end the printed path with NUL'
+complete -c dirpick -s h -l help -d 'show the help'
+complete -c dirpick -l version -d 'show the version'
+complete -c dirpick -a '/q+ /Q+ /50' -d 'a word for the program'

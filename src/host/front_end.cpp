@@ -15,6 +15,7 @@
 #include "host/key_words.hpp"
 #include "host/screen_rows.hpp"
 #include "host/selection.hpp"
+#include "host/shell_init.hpp"
 #include "host/terminal.hpp"
 #include "machine/emulated/drives/host_drive.hpp"
 #include "machine/machine.hpp"
@@ -165,17 +166,11 @@ std::string WorkingDirectory() {
 
 void HintShellFunction() {
   const char *shell = std::getenv("SHELL");
-  std::string name = shell ? shell : "";
-  name = name.substr(name.rfind('/') + 1);
-  if (name == "fish")
-    std::fprintf(stderr, "dirpick: to cd there, add  dirpick --init fish | "
-                         "source  to ~/.config/fish/config.fish and use dp\n");
-  else
-    std::fprintf(stderr,
-                 "dirpick: to cd there, add  eval \"$(dirpick --init %s)\"  "
-                 "to ~/.%src and use dp\n",
-                 name == "zsh" ? "zsh" : "bash",
-                 name == "zsh" ? "zsh" : "bash");
+  const char *path = std::getenv("PATH");
+  std::fprintf(
+      stderr, "%s\n",
+      ShellFunctionHint(shell ? shell : "", ProgramPath(), path ? path : "")
+          .c_str());
 }
 
 } // namespace

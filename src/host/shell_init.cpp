@@ -224,6 +224,41 @@ std::string ShellFunction(const std::string &shell, const std::string &name,
   return text;
 }
 
+std::string ShellFunctionHint(const std::string &shell,
+                              const std::string &program,
+                              const std::string &pathVariable) {
+  std::string name = shell.substr(shell.rfind('/') + 1);
+  // "dirpick" when PATH finds this program by that name, else its path.
+  std::string command = "dirpick";
+  std::size_t slash = program.rfind('/');
+  bool onPath = false;
+  if (slash != std::string::npos && program.substr(slash + 1) == "dirpick") {
+    const std::string folder = program.substr(0, slash);
+    for (std::size_t at = 0; at <= pathVariable.size();) {
+      std::size_t end = pathVariable.find(':', at);
+      if (end == std::string::npos) end = pathVariable.size();
+      onPath = onPath || pathVariable.compare(at, end - at, folder) == 0;
+      at = end + 1;
+    }
+  }
+  if (!onPath && !program.empty())
+    command = name == "fish" ? FishQuote(program) : ShQuote(program);
+  if (name == "fish")
+    return "dirpick: to cd there, add  " + command +
+           " --init fish | source  to ~/.config/fish/config.fish and use dp";
+  std::string init = "bash", file = "~/.bashrc";
+  if (name == "zsh") {
+    init = "zsh";
+    file = "~/.zshrc";
+  } else if (name == "sh" || name == "dash" || name == "ksh" ||
+             name == "mksh" || name == "ksh93") {
+    init = "posix";
+    file = "~/.profile";
+  }
+  return "dirpick: to cd there, add  eval \"$(" + command + " --init " + init +
+         ")\"  to " + file + " and use dp";
+}
+
 std::string ProgramPath() {
   char buffer[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer);

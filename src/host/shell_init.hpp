@@ -25,6 +25,14 @@ bool UsableFunctionName(const std::string &name, std::string &why);
 std::string ShellFunction(const std::string &shell, const std::string &name,
                           const std::string &program);
 
+// The line dirpick prints on stderr, run without the function: how to
+// install it for the user's shell (the path in $SHELL). The program is
+// named "dirpick" when the PATH in pathVariable finds it there, else by
+// its full path.
+std::string ShellFunctionHint(const std::string &shell,
+                              const std::string &program,
+                              const std::string &pathVariable);
+
 // The full path of the running program; empty when it cannot be known.
 std::string ProgramPath();
 

@@ -60,5 +60,31 @@ TEST(ShellInitTest, TheProgramPathIsQuotedForEachShell) {
     EXPECT_EQ(posix.find(bashism), std::string::npos) << bashism;
 }
 
+TEST(ShellInitTest, TheHintNamesTheUsersShellAndAProgramItCanRun) {
+  const struct {
+    const char *Shell, *Program, *Path, *Hint;
+  } cases[] = {
+      {"/bin/bash", "/usr/bin/dirpick", "/usr/local/bin:/usr/bin",
+       "add  eval \"$(dirpick --init bash)\"  to ~/.bashrc"},
+      {"/usr/bin/zsh", "/usr/bin/dirpick", "/usr/bin",
+       "add  eval \"$(dirpick --init zsh)\"  to ~/.zshrc"},
+      {"/bin/dash", "/usr/bin/dirpick", "/usr/bin",
+       "add  eval \"$(dirpick --init posix)\"  to ~/.profile"},
+      {"/usr/bin/fish", "/usr/bin/dirpick", "/usr/bin",
+       "add  dirpick --init fish | source  to ~/.config/fish/config.fish"},
+      // Not on PATH: by its full path, which the function then runs.
+      {"/bin/bash", "/home/a b/.local/bin/dirpick", "/usr/bin:/bin",
+       "add  eval \"$('/home/a b/.local/bin/dirpick' --init bash)\""},
+      {"/bin/bash", "/usr/bin/dirpick-dev", "/usr/bin",
+       "add  eval \"$('/usr/bin/dirpick-dev' --init bash)\""},
+      {"", "/opt/dirpick", "/usr/bin",
+       "add  eval \"$('/opt/dirpick' --init bash)\"  to ~/.bashrc"},
+  };
+  for (const auto &c : cases) {
+    std::string hint = ShellFunctionHint(c.Shell, c.Program, c.Path);
+    EXPECT_NE(hint.find(c.Hint), std::string::npos) << hint;
+  }
+}
+
 } // namespace
 } // namespace host

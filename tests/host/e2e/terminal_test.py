@@ -325,6 +325,9 @@ CASES = {name[len("case_"):]: f for name, f in globals().items()
          if name.startswith("case_")}
 
 if __name__ == "__main__":
+    if sys.argv[1:] == ["--list"]:  # CTest makes one test of each
+        print("\n".join(sorted(CASES)))
+        sys.exit(0)
     DIRPICK = os.path.abspath(sys.argv[1])
     names = sys.argv[2:] or sorted(CASES)
     for name in names:

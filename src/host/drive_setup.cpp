@@ -47,16 +47,15 @@ emu::DosPath Components(const std::string &dosText) {
 
 } // namespace
 
-bool SetUpDrives(emu::Pc &pc, const std::vector<emu::DriveFolder> &chosen,
+bool SetUpDrives(emu::Pc &pc, const std::vector<DriveFolder> &chosen,
                  const std::string &workDir, std::string &error,
                  const emu::HostDriveSettings &settings) {
   bool given = !chosen.empty();
-  std::vector<emu::DriveFolder> table = chosen;
+  std::vector<DriveFolder> table = chosen;
   if (!given) {
     const char *home = std::getenv("HOME");
-    table = emu::DefaultDriveTable(
-        home ? home : "",
-        emu::ParseMountInfo(ReadFile("/proc/self/mountinfo")));
+    table = DefaultDriveTable(home ? home : "",
+                              ParseMountInfo(ReadFile("/proc/self/mountinfo")));
   }
   std::vector<std::string> folders;
   std::vector<char> letters;
@@ -72,7 +71,7 @@ bool SetUpDrives(emu::Pc &pc, const std::vector<emu::DriveFolder> &chosen,
       ++letter;
     return letter;
   };
-  for (const emu::DriveFolder &entry : table) {
+  for (const DriveFolder &entry : table) {
     std::string why;
     auto drive = emu::HostDrive::Open(entry.Folder, why, settings);
     if (!drive) {
@@ -92,7 +91,7 @@ bool SetUpDrives(emu::Pc &pc, const std::vector<emu::DriveFolder> &chosen,
     auto *drive = static_cast<emu::HostDrive *>(pc.DriveAt(letters[index]));
     return drive->DosPathOf(workDir, path); // as deep as the drive shows it
   };
-  int current = emu::ClosestDrive(folders, workDir);
+  int current = ClosestDrive(folders, workDir);
   emu::DosPath path;
   bool whole = current >= 0 && shows(current, path);
   struct stat here {

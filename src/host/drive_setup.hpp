@@ -16,7 +16,7 @@ namespace host {
 // workDir that the drives cannot show (hidden, too deep, or on no drive of
 // the default table) gets a drive of its own, rooted at itself. False with a
 // message in error when a given folder cannot be used.
-bool SetUpDrives(emu::Pc &pc, const std::vector<emu::DriveFolder> &chosen,
+bool SetUpDrives(emu::Pc &pc, const std::vector<DriveFolder> &chosen,
                  const std::string &workDir, std::string &error,
                  const emu::HostDriveSettings &settings = {});
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-namespace emu {
+namespace host {
 namespace {
 
 // mountinfo writes blanks, tabs, newlines and backslashes as \ooo.
@@ -130,4 +130,4 @@ int ClosestDrive(const std::vector<std::string> &folders,
   return best;
 }
 
-} // namespace emu
+} // namespace host

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace emu {
+namespace host {
 
 struct DriveFolder {
   char Letter;        // 'A'..'Z'
@@ -42,4 +42,4 @@ bool ParseDriveOption(const std::string &text, DriveFolder &out,
 int ClosestDrive(const std::vector<std::string> &folders,
                  const std::string &path);
 
-} // namespace emu
+} // namespace host

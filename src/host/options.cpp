@@ -103,9 +103,9 @@ bool ParseOptions(const std::vector<std::string> &args, Options &out,
       out.Font8x8 = true;
     } else if (name == "--drive") {
       if (!takeValue()) return false;
-      emu::DriveFolder entry{};
-      if (!emu::ParseDriveOption(value, entry, error)) return false;
-      for (const emu::DriveFolder &d : out.Drives)
+      DriveFolder entry{};
+      if (!ParseDriveOption(value, entry, error)) return false;
+      for (const DriveFolder &d : out.Drives)
         if (d.Letter == entry.Letter) {
           error = std::string("--drive: ") + entry.Letter + ": given twice";
           return false;

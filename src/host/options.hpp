@@ -14,7 +14,7 @@ namespace host {
 enum class ColourChoice { Auto, Always, Never };
 
 struct Options {
-  std::vector<emu::DriveFolder> Drives; // empty: the default table
+  std::vector<DriveFolder> Drives; // empty: the default table
   emu::Adapter Adapter = emu::Adapter::Vga;
   std::optional<uint8_t> Mode; // default: 3, or 7 on an MDA
   bool Font8x8 = false;

@@ -6,8 +6,8 @@
 
 namespace {
 
-using emu::DriveFolder;
-using emu::Mount;
+using host::DriveFolder;
+using host::Mount;
 
 TEST(ParseMountInfo, ReadsPointTypeDeviceAndRoot) {
   const std::string text =
@@ -16,7 +16,7 @@ TEST(ParseMountInfo, ReadsPointTypeDeviceAndRoot) {
       "40 29 8:17 /data /mnt/my\\040disk rw shared:5 master:2 - xfs /dev/sdb1 "
       "rw\n"
       "garbage line\n";
-  std::vector<Mount> m = emu::ParseMountInfo(text);
+  std::vector<Mount> m = host::ParseMountInfo(text);
   ASSERT_EQ(m.size(), 3u);
   EXPECT_EQ(m[0].Point, "/proc");
   EXPECT_EQ(m[0].Type, "proc");
@@ -46,7 +46,8 @@ TEST(IsUserFileSystem, LeavesOutTheSystemsOwnFileSystems) {
       {"/var/lib/docker/overlay2/x/merged", "overlay", false},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(emu::IsUserFileSystem(Mount{c.point, c.type, "1:1", "/"}), c.user)
+    EXPECT_EQ(host::IsUserFileSystem(Mount{c.point, c.type, "1:1", "/"}),
+              c.user)
         << c.point;
 }
 
@@ -65,7 +66,7 @@ TEST(DefaultDriveTable, HomeRootThenOtherFileSystems) {
       {"/home/me", "ext4", "8:2", "/"},
   };
   const std::vector<DriveFolder> table =
-      emu::DefaultDriveTable("/home/me", mounts);
+      host::DefaultDriveTable("/home/me", mounts);
   ASSERT_EQ(table.size(), 4u);
   EXPECT_EQ(table[0].Letter, 'C');
   EXPECT_EQ(table[0].Folder, "/home/me");
@@ -94,7 +95,7 @@ TEST(ParseDriveOption, LetterEqualsFolder) {
   for (const auto &c : cases) {
     DriveFolder entry{};
     std::string error;
-    EXPECT_EQ(emu::ParseDriveOption(c.text, entry, error), c.ok) << c.text;
+    EXPECT_EQ(host::ParseDriveOption(c.text, entry, error), c.ok) << c.text;
     if (c.ok) {
       EXPECT_EQ(entry.Letter, c.letter);
       EXPECT_EQ(entry.Folder, c.folder);
@@ -115,8 +116,8 @@ TEST(ClosestDrive, DeepestFolderHoldingThePath) {
       {"/home/meat/x", 3}, {"/home/mex", 1},    {"/etc", 1},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(emu::ClosestDrive(folders, c.path), c.drive) << c.path;
-  EXPECT_EQ(emu::ClosestDrive({"/home/me"}, "/etc"), -1);
+    EXPECT_EQ(host::ClosestDrive(folders, c.path), c.drive) << c.path;
+  EXPECT_EQ(host::ClosestDrive({"/home/me"}, "/etc"), -1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -69,6 +70,12 @@ bool Terminal::Open(ColourChoice colour, std::string &error) {
   tcgetattr(fd, &SavedModes);
   // Esc alone must feel instant; escape sequences arrive far faster.
   set_escdelay(25);
+  // Ctrl-Z stops dirpick only where job control can continue it. Inside a
+  // command substitution (the shell functions: output captured, the
+  // shell's own process group) a stop leaves nobody to resume it, so there
+  // the key is ignored. Set before newterm, which then installs no handler
+  // of its own for it.
+  if (getpgrp() != getpid() && !isatty(STDOUT_FILENO)) signal(SIGTSTP, SIG_IGN);
   screen_ = newterm(nullptr, tty_, tty_);
   if (!screen_) {
     std::fclose(tty_);

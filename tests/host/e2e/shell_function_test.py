@@ -12,6 +12,7 @@ import shlex
 import shutil
 import subprocess
 import sys
+import time
 
 from tmux_pane import Pane, Workspace, wait_for_file
 
@@ -60,8 +61,10 @@ def main(dirpick, shell):
         run("cd %s; dp --drive C=%s" % (q(b), q(tree)))
         pane.wait_for("Selected path is C:\\")
         pane.keys("C-z")
+        time.sleep(0.5)  # time for a stop, were Ctrl-Z not ignored
+        assert pane.display("#{alternate_on}") == "1", "dirpick let go"
         pane.keys("Down")
-        pane.wait_for("Selected path is C:\\FIRST", timeout=5)
+        pane.wait_for("Selected path is C:\\FIRST")
         pane.keys("Enter")
         pane.wait_until(lambda: pane.display("#{alternate_on}") == "0",
                         "the shell's screen")

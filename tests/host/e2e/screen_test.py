@@ -6,6 +6,7 @@ Usage: screen_test.py DIRPICK CASE"""
 
 import os
 import shlex
+import signal
 import subprocess
 import sys
 import time
@@ -179,6 +180,19 @@ def case_page_keys_letters_q_and_the_mouse(ws):
     click = mouse(0, column, beta) + mouse(3, column, beta)
     picked.pane.text(click + click)
     assert picked.result() == (0, (ws.path("beta") + "\n").encode())
+
+
+def case_mouse_given_back_after_a_signal(ws):
+    ws.dir("x")
+    run = Run(ws, ["--drive", "C=" + ws.root])
+    run.pane.wait_for("Selected path is")
+    assert run.pane.display("#{mouse_any_flag}") == "1", "no mouse asked for"
+    child = subprocess.run(["pgrep", "-P", str(run.pane.pane_pid())],
+                           capture_output=True, text=True).stdout.split()
+    assert len(child) == 1, child
+    os.kill(int(child[0]), signal.SIGTERM)
+    assert run.result() == (128 + signal.SIGTERM, b"")
+    assert run.pane.display("#{mouse_any_flag}") == "0", "mouse left on"
 
 
 CASES = {name[len("case_"):]: f for name, f in globals().items()

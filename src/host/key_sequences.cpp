@@ -1,5 +1,7 @@
 #include "host/key_sequences.hpp"
 
+#include <climits>
+
 #include "browser/browser_view.hpp"
 #include "machine/emulated/pc/keys.hpp"
 #include "tree/list_view.hpp"
@@ -46,23 +48,20 @@ bool StartsWith(NodeRef node, const std::string &prefix) {
   return true;
 }
 
-// The first node from start on (start itself too when withStart), round
-// the end of the list to its head, whose name starts with prefix; its
-// distance from start in list order, or -1.
+// The first node after start (or start itself when withStart), round the
+// end of the list to its head, whose name starts with prefix: its
+// distance from start in list order, the step round the end counting as
+// one; -1 when there is none but start.
 int FindFrom(NodeRef start, const std::string &prefix, bool withStart) {
+  if (withStart && StartsWith(start, prefix)) return 0;
   int steps = 0;
-  NodeRef node = start;
-  if (!withStart) {
+  for (NodeRef node = start;;) {
     node = Next(node);
-    steps = 1;
-  }
-  const int length = ListLength();
-  for (int seen = 0; seen <= length; ++seen, ++steps) {
+    ++steps;
     if (node == NoNode) node = ListHead(); // round to the top
+    if (node == start) return -1;          // every node seen
     if (StartsWith(node, prefix)) return steps;
-    node = Next(node);
   }
-  return -1;
 }
 
 // The keys from the selection to the node steps further on in list order,
@@ -114,7 +113,7 @@ std::vector<uint16_t> KeySequences::For(const Gesture &gesture,
   case PageUp:
     return Moves(-StepsAvailable(selected, PageRows(), false));
   case End:
-    return Moves(StepsAvailable(selected, ListLength(), true));
+    return Moves(StepsAvailable(selected, INT_MAX, true));
   default:
     break;
   }

@@ -182,6 +182,7 @@ TEST(KeySequencesTest, LettersFindTheNextFolderAndWrapRound) {
       {Char('4'), 2600},  // "D34"
       {Char('a'), 5000},  // round the end to the top: ALPHA
       {Char('i'), 8000},  // INNER, a level down
+      {Char('i'), 8300},  // the only folder with I: nothing
       {Char('x'), 11000}, // nothing starts with X: nothing
       {Char('Z'), 14000}, // nor with Z
       {Char('q'), 17000}, // q leaves as Esc does
@@ -198,6 +199,7 @@ TEST(KeySequencesTest, LettersFindTheNextFolderAndWrapRound) {
         return k;
       }(),
       Times(1, Down),
+      {},
       {},
       {},
       {Esc},

@@ -47,7 +47,7 @@ const uint16_t *BackgroundFor(uint16_t mode) {
 }
 
 void SetSchemeAttr() {
-  ConsoleAttr = static_cast<uint8_t>(TextBg * 16 + TextFg);
+  SetConsoleAttr(static_cast<uint8_t>(TextBg * 16 + TextFg));
 }
 
 void StartUp() {

@@ -30,7 +30,7 @@ void RestoreCallerConsole() {
   RestoreScreen(SavedScreen);
   RestoreCursor();
   MoveCursor(SavedCursorX, SavedCursorY);
-  ConsoleAttr = static_cast<uint8_t>(SavedAttr);
+  SetConsoleAttr(static_cast<uint8_t>(SavedAttr));
 }
 
 } // namespace

@@ -75,6 +75,10 @@ void SetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom) {
   BiosSetCursorPos(WindowMinX, WindowMinY);
 }
 
+void SetConsoleAttr(uint8_t attr) {
+  ConsoleAttr = attr;
+}
+
 void ClearWindow() {
   BiosScrollUp(0, ConsoleAttr, WindowMinX, WindowMinY, WindowMaxX, WindowMaxY);
   BiosSetCursorPos(WindowMinX, WindowMinY);

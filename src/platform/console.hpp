@@ -12,7 +12,7 @@
 // BIOS mode in the low byte, 256 added when the screen has more than 25
 // rows (the 8x8 font).
 extern uint16_t ConsoleMode;
-// The attribute ClearWindow blanks with.
+// The attribute ClearWindow blanks with (set through SetConsoleAttr).
 extern uint8_t ConsoleAttr;
 // The attribute found under the cursor at start, blink bit removed.
 extern uint8_t StartAttr;
@@ -31,6 +31,9 @@ void SetTextMode(uint16_t mode);
 // 1-based absolute corners; ignored unless they describe a rectangle on
 // the screen. The cursor goes to the window's first cell.
 void SetWindow(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom);
+
+// The attribute to blank with from now on.
+void SetConsoleAttr(uint8_t attr);
 
 // Blanks the window in ConsoleAttr; the cursor goes to its first cell.
 void ClearWindow();

@@ -85,7 +85,7 @@ TEST(Console, ClearWindowBlanksOnlyTheWindowInTheConsoleAttribute) {
   for (int x = 0; x < 80; ++x)
     pc->SetCell(x, 5, 0x0758);
   SetWindow(10, 5, 20, 8);
-  ConsoleAttr = 0x1E;
+  SetConsoleAttr(0x1E);
   ClearWindow();
   EXPECT_EQ(pc->Cell(8, 5), 0x0758);
   EXPECT_EQ(pc->Cell(9, 5), 0x1E20);
@@ -143,7 +143,7 @@ TEST(Console, ReportsItsWindowAndAttributeWhenItWaitsAndWhenItEnds) {
   auto pc = test::MakePc("drive C:\n");
   InitConsole();
   SetWindow(10, 5, 60, 20);
-  ConsoleAttr = 0x1E;
+  SetConsoleAttr(0x1E);
   const ConsoleReport &report = ConsoleReported();
   EXPECT_EQ(std::string(report.Signature, 4), "DPcr");
   pc->PushKey(test::KeyEnter);
@@ -155,7 +155,7 @@ TEST(Console, ReportsItsWindowAndAttributeWhenItWaitsAndWhenItEnds) {
   EXPECT_EQ(report.Attr, 0x1E);
 
   SetWindow(1, 1, 80, 25);
-  ConsoleAttr = 0x07;
+  SetConsoleAttr(0x07);
   try {
     EndProgram(0);
   } catch (const emu::ProgramEnded &) {

@@ -1,9 +1,11 @@
 // What dirpick needs of a PC, at the level of the calls a real-mode DOS
 // program makes: BIOS video and keyboard, DOS int 21h, the colour adapter's
 // status port, the interrupt flag, text-mode video memory, node memory and
-// the end of the process.
+// the end of the process; and the one call the other way, the program's
+// entry (RunProgram), which the program provides and a machine's start-up
+// code calls.
 //
-// Every machine implements exactly these functions with these names:
+// Every machine implements exactly the other functions, with these names:
 //   machine/dos/       a real PC under DOS (DIRPICK.COM)
 //   machine/emulated/  a PC modelled in memory (tests, the Linux program)
 // Nothing above this header knows which machine it runs on. It is compiled

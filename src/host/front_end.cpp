@@ -13,6 +13,7 @@
 #include "host/drive_setup.hpp"
 #include "host/key_sequences.hpp"
 #include "host/key_words.hpp"
+#include "host/scan_progress.hpp"
 #include "host/screen_rows.hpp"
 #include "host/selection.hpp"
 #include "host/shell_init.hpp"
@@ -66,6 +67,10 @@ public:
   void Idle() {
     if (GivePending()) return;
     Waiting = 1;
+    auto *drive =
+        dynamic_cast<emu::HostDrive *>(pc_.DriveAt(pc_.CurrentDrive()));
+    progress_.ScanEnded(drive ? drive->TooDeep() : 0);
+    ShowNote();
     terminal_.Status().SetPath(SelectedHostPath(pc_));
     terminal_.Render(pc_);
     if (pc_.WaitIsPoll())
@@ -142,12 +147,29 @@ public:
   // and end it when Ctrl-C was typed.
   void Reading() {
     auto now = std::chrono::steady_clock::now();
+    progress_.FolderRead(now);
     if (now - lastShown_ < std::chrono::milliseconds(100)) return;
     lastShown_ = now;
     if (terminal_.Typeahead()) throw Stopped{SIGINT};
-    if (pc_.VideoGeneration() == shownGeneration_) return;
+    bool noteChanged = ShowNote();
+    if (pc_.VideoGeneration() == shownGeneration_ && !noteChanged) return;
     shownGeneration_ = pc_.VideoGeneration();
     terminal_.Render(pc_);
+  }
+
+  // The scan's note in the row below the PC screen, or in the terminal's
+  // title when there is no such row. True when it changed.
+  bool ShowNote() {
+    const std::string &note = progress_.Note();
+    if (note == noteShown_) return false;
+    noteShown_ = note;
+    if (terminal_.HasStatusRow()) {
+      terminal_.Status().SetNote(note);
+    } else if (!note.empty() || titleSet_) {
+      terminal_.SetTitle(note.empty() ? "dirpick" : "dirpick: " + note);
+      titleSet_ = true;
+    }
+    return true;
   }
 
 private:
@@ -156,6 +178,9 @@ private:
   KeySequences sequences_;
   std::deque<uint16_t> pending_;
   std::chrono::steady_clock::time_point lastShown_{};
+  ScanProgress progress_;
+  std::string noteShown_;
+  bool titleSet_ = false;
   uint64_t shownGeneration_ = 0;
 };
 

@@ -133,8 +133,28 @@ Terminal::~Terminal() {
   if (tty_) std::fclose(tty_);
 }
 
+bool Terminal::HasStatusRow() const {
+  return screen_ && top_ + rows_ < LINES;
+}
+
+void Terminal::SetTitle(const std::string &text) {
+  if (!screen_) return;
+  std::string safe;
+  for (char c : text) // no control character ends the sequence early
+    safe.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c);
+  if (!titlePushed_) std::fputs("\033[22;0t", tty_);
+  titlePushed_ = true;
+  std::fprintf(tty_, "\033]2;%s\007", safe.c_str());
+  std::fflush(tty_);
+}
+
 void Terminal::Close() {
   if (!screen_) return;
+  if (titlePushed_) {
+    std::fputs("\033[23;0t", tty_);
+    std::fflush(tty_);
+    titlePushed_ = false;
+  }
   curs_set(1);
   endwin();
   delscreen(screen_);

@@ -39,6 +39,12 @@ public:
   void Render(const emu::Pc &pc);
   // The row below the PC screen; shown by the next Render.
   StatusRow &Status() { return status_; }
+  // Whether the terminal has a row below the PC screen (after a Render).
+  bool HasStatusRow() const;
+  // The terminal's window title, for a terminal with no row to spare; the
+  // title it had is put back by Close (xterm's title stack, which tmux and
+  // most terminals keep; others leave the text).
+  void SetTitle(const std::string &text);
   // Where the PC screen's top-left cell stands on the terminal (0-based).
   int ScreenTop() const { return top_; }
   int ScreenLeft() const { return left_; }
@@ -73,6 +79,7 @@ private:
   std::optional<Gesture> ReadMouse();
 
   FILE *tty_ = nullptr;
+  bool titlePushed_ = false;
   SCREEN *screen_ = nullptr;
   Palette palette_ = Palette::Mono;
   ColourPairs pairs_;

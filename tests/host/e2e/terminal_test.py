@@ -22,7 +22,8 @@ AS_USER = ("setpriv --bounding-set -dac_override,-dac_read_search "
 class Run:
     """dirpick started in a fresh pane from start, its output kept."""
 
-    def __init__(self, ws, args, start=None, env=None, after="sleep 60"):
+    def __init__(self, ws, args, start=None, env=None, after="sleep 60",
+                 height=30):
         self.ws = ws
         q = shlex.quote
         out = ws.path("out")
@@ -32,7 +33,8 @@ class Run:
                       q(DIRPICK), " ".join(q(a) for a in args), q(out),
                       q(ws.path("err")), q(ws.path("rc")),
                       q(ws.path("stty.after")), after))
-        self.pane = Pane("bash --norc --noprofile -c %s" % q(script), env=env)
+        self.pane = Pane("bash --norc --noprofile -c %s" % q(script), env=env,
+                         height=height)
         ws.panes.append(self.pane)
 
     def result(self):
@@ -314,11 +316,31 @@ def case_home_with_a_built_repository_opens_on_its_tree(ws):
             assert name in screen, (name, screen)
         assert build_read or "LIB" in screen, screen
         assert ("CMAKEF~1" in screen) == build_read, screen
+        # The row below the PC screen counts what was too deep to show.
+        left_out = "2 folders" if build_read else "1 folder"
+        run.pane.wait_for(left_out + " too deep for DOS left out")
         run.pane.keys("Escape")
         rc, out = run.result()
         assert (rc, out) == (0, (ws.root + "\n").encode()), (rc, out)
         for used in ("rc", "stty.after"):
             os.remove(ws.path(used))
+
+
+def case_no_spare_row_tells_in_the_title(ws):
+    # A terminal with no row below the PC screen: the count goes to the
+    # title, and the title is given back at the end.
+    ws.dir("top/" + "/".join(["abcdefgh"] * 6))
+    run = Run(ws, drive_of(ws, ""), height=25)
+    run.pane.wait_for("Selected path is C:\\")
+    run.pane.wait_until(
+        lambda: "1 folder too deep for DOS left out"
+        in run.pane.display("#{pane_title}"), "the title")
+    run.pane.keys("Escape")
+    rc, out = run.result()
+    assert (rc, out) == (0, (ws.root + "\n").encode()), (rc, out)
+    run.pane.wait_until(
+        lambda: "too deep" not in run.pane.display("#{pane_title}"),
+        "the title given back")
 
 
 CASES = {name[len("case_"):]: f for name, f in globals().items()

@@ -213,6 +213,8 @@ bool HostDrive::Ready() {
   // Removed: the folder held open has no links left. Replaced or moved
   // away: its path leads elsewhere, looked at once per wait for a key.
   struct stat st {};
+  readyChecked_ = true;
+  lastReady_ = false;
   if (readyFd_ < 0 || fstat(readyFd_, &st) != 0 || st.st_nlink == 0)
     return false;
   if (pathCheckedIn_ != epoch_) {
@@ -220,7 +222,12 @@ bool HostDrive::Ready() {
     pathSame_ = stat(folder_.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
                 st.st_dev == dev_ && st.st_ino == ino_;
   }
-  return pathSame_;
+  lastReady_ = pathSame_;
+  return lastReady_;
+}
+
+bool HostDrive::AsLastChecked() {
+  return readyChecked_ ? lastReady_ : Ready();
 }
 
 std::string HostDrive::PathOf(uint32_t index) {
@@ -313,7 +320,8 @@ void HostDrive::ReadListing(uint32_t index) {
         l.Scope = static_cast<int>(scopes_.size()) - 1;
       }
     }
-    inDrive = RelativePath(index, NoListing);
+    if (raw.HasIgnoreFile || rules_->AnyIgnoreFile())
+      inDrive = RelativePath(index, NoListing);
     if (raw.HasIgnoreFile)
       rules_->AddIgnoreFile(inDrive,
                             ReadSmallFile(fd, ".ignore", IgnoreFileLimit));
@@ -415,10 +423,10 @@ void HostDrive::ReadListing(uint32_t index) {
   }
   l.State.store(Done, std::memory_order_release);
   l.State.notify_all();
-  if (readers_ && !ahead.empty()) {
-    std::reverse(ahead.begin(), ahead.end()); // the first is taken first
-    readers_->Push(ahead.data(), ahead.size());
-  }
+  // In DOS order, so the readers take the last first: they read the tree
+  // from its end while the program walks it from its start, and neither
+  // waits for the other until they meet.
+  if (readers_ && !ahead.empty()) readers_->Push(ahead.data(), ahead.size());
 }
 
 bool HostDrive::SkipAsShown(uint32_t index) {
@@ -503,7 +511,7 @@ HostDrive::Found HostDrive::Resolve(const DosPath &dir) {
 
 uint16_t HostDrive::List(const DosPath &dir, std::vector<DosEntry> &out) {
   out.clear();
-  if (!Ready()) return DosErrNotReady;
+  if (!AsLastChecked()) return DosErrNotReady;
   Found found = Resolve(dir);
   if (!found.Ok) return DosErrPathNotFound;
   uint32_t index = found.Item ? found.Item->Contents : 0;
@@ -518,7 +526,7 @@ uint16_t HostDrive::List(const DosPath &dir, std::vector<DosEntry> &out) {
 }
 
 uint16_t HostDrive::CanEnter(const DosPath &dir) {
-  if (!Ready()) return DosErrNotReady;
+  if (!AsLastChecked()) return DosErrNotReady;
   Found found = Resolve(dir);
   if (!found.Ok) return DosErrPathNotFound;
   if (!found.Item) return 0;

@@ -63,6 +63,8 @@ public:
   static std::unique_ptr<HostDrive>
   Open(const std::string &folder, std::string &error, Settings settings = {});
 
+  // The DOS kernel asks at the start of every call; List and CanEnter
+  // answer as of that check (and check themselves when never asked).
   bool Ready() override;
   uint16_t List(const DosPath &dir, std::vector<DosEntry> &out) override;
   uint16_t CanEnter(const DosPath &dir) override;
@@ -99,6 +101,7 @@ private:
     Entry *Item = nullptr;
   };
 
+  bool AsLastChecked();
   Listing &At(uint32_t index);
   void Ensure(uint32_t index);
   void ReadListing(uint32_t index);
@@ -116,6 +119,7 @@ private:
   ino_t ino_ = 0;
   int readyFd_ = -1; // O_PATH on the folder: fstat notices it removed
   uint32_t pathCheckedIn_ = UINT32_MAX;
+  bool readyChecked_ = false, lastReady_ = false;
   bool pathSame_ = true;
   // The folder's own ancestors on the host: a link to one is not read.
   std::vector<std::pair<dev_t, ino_t>> above_;

@@ -6,6 +6,7 @@
 // Safe to use from several threads: calls into libgit2 take turns.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -44,11 +45,14 @@ public:
   // repo (-1: in none), inDrive its path inside the drive's folder.
   bool Ignored(int repo, const std::string &inRepo, const std::string &inDrive);
 
+  // Whether any .ignore file has added rules.
+  bool AnyIgnoreFile() const { return anyIgnoreFile_.load(); }
+
 private:
   std::mutex lock_;
   std::vector<git_repository *> repos_;
   git_repository *ignoreFiles_ = nullptr; // in memory: .ignore rules only
-  bool anyIgnoreFile_ = false;
+  std::atomic<bool> anyIgnoreFile_{false};
 };
 
 } // namespace emu

@@ -1,5 +1,7 @@
 #include "machine/emulated/drives/host_drive_readers.hpp"
 
+#include <sched.h>
+
 #include <algorithm>
 
 namespace emu {
@@ -19,7 +21,12 @@ FolderReaders::~FolderReaders() {
 }
 
 unsigned FolderReaders::DefaultThreads() {
-  unsigned cores = std::thread::hardware_concurrency();
+  // The cores this process may run on (taskset narrows them).
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  unsigned cores = sched_getaffinity(0, sizeof set, &set) == 0
+                       ? static_cast<unsigned>(CPU_COUNT(&set))
+                       : std::thread::hardware_concurrency();
   return std::clamp(cores, 1u, 8u);
 }
 
@@ -32,10 +39,8 @@ void FolderReaders::Push(const uint32_t *items, std::size_t count) {
       for (unsigned i = 0; i < wanted_; ++i)
         threads_.emplace_back([this] { Run(); });
   }
-  if (count == 1)
+  for (std::size_t i = 0; i < count && i < wanted_; ++i)
     more_.notify_one();
-  else
-    more_.notify_all();
 }
 
 void FolderReaders::Run() {

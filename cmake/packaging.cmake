@@ -3,7 +3,7 @@
 # file, a changelog, the man page compressed, an extended description.
 set(CPACK_PACKAGE_NAME dirpick)
 set(CPACK_PACKAGE_VENDOR "The dirpick developers")
-set(CPACK_PACKAGE_CONTACT "dirpick developers <dirpick@users.noreply.github.com>")
+set(CPACK_PACKAGE_CONTACT "dirpick developers <dev@dirpick.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "full-screen text-mode directory picker; cd with it from your shell")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -27,7 +27,6 @@ set(CPACK_STRIP_FILES ON)
 
 # Files under /usr/share/doc/dirpick and the compressed man page, made at
 # build time: gzip -n keeps them the same from build to build.
-set(DIRPICK_SOURCE_URL "https://github.com/dirpick/dirpick")
 set(pkg ${CMAKE_BINARY_DIR}/package)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/copyright.in ${pkg}/copyright
                @ONLY)

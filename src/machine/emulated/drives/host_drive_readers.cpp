@@ -1,5 +1,6 @@
 #include "machine/emulated/drives/host_drive_readers.hpp"
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -44,6 +45,7 @@ void FolderReaders::Push(const uint32_t *items, std::size_t count) {
 }
 
 void FolderReaders::Run() {
+  pthread_setname_np(pthread_self(), "dirpick-reader");
   std::unique_lock<std::mutex> hold(lock_);
   for (;;) {
     more_.wait(hold, [this] { return stop_ || !stack_.empty(); });

@@ -116,10 +116,11 @@ uint16_t DosKernel::Walk(char letter, const std::string &text,
                          DosPath &path) const {
   Drive *disk = DriveAt(letter);
   std::size_t at = 0;
-  path = paths_[Index(letter)];
   if (!text.empty() && IsSeparator(text[0])) {
-    path.clear();
+    path.clear(); // from the root: the current directory is not needed
     at = 1;
+  } else {
+    path = paths_[Index(letter)];
   }
   while (at < text.size()) {
     std::size_t end = at;

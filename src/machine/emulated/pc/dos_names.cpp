@@ -69,8 +69,12 @@ bool FcbMatches(const FcbName &mask, const FcbName &name) {
 std::string DosPathText(char letter, const DosPath &path) {
   std::string text{letter, ':'};
   if (path.empty()) return text + '\\';
+  std::size_t size = 2;
   for (const auto &part : path)
-    text += '\\' + part;
+    size += 1 + part.size();
+  text.reserve(size);
+  for (const auto &part : path)
+    text.append(1, '\\').append(part);
   return text;
 }
 

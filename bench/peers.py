@@ -96,15 +96,20 @@ def copy_of(source):
 
 
 def run(command):
-    """Wall seconds and peak RSS (MB) of one run, output to /dev/null."""
+    """Wall seconds and peak RSS (MB) of one run, output to /dev/null.
+
+    The peak memory comes from GNU time: a child forked from Python would
+    count Python's own memory as its peak."""
     with open(os.devnull, "wb") as null:
+        report = os.path.join(BASE, "time.out")
         start = time.monotonic()
-        child = subprocess.Popen(command, stdout=null, stderr=null)
-        _, status, usage = os.wait4(child.pid, 0)
+        status = subprocess.call(["/usr/bin/time", "-f", "%M", "-o", report]
+                                 + command, stdout=null, stderr=null)
         wall = time.monotonic() - start
     if status != 0:
         sys.exit("failed (%d): %s" % (status, " ".join(command)))
-    return wall, usage.ru_maxrss / 1024.0
+    with open(report) as f:
+        return wall, int(f.read().split()[-1]) / 1024.0
 
 
 def main():

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 
 #include "host/drive_setup.hpp"
@@ -224,19 +225,21 @@ int RunInTerminal(const Options &options) {
     return 2;
   }
   pc->Install();
-  const std::string workDir = WorkingDirectory();
+  const std::string callerDir = WorkingDirectory();
+  // "dirpick DIR" starts in DIR as if it were the working directory.
+  const std::string startFolder =
+      options.StartFolder.empty() ? callerDir : options.StartFolder;
   emu::HostDriveSettings scan;
   scan.Ignore = !options.NoIgnore;
   scan.Follow = options.Follow;
-  if (!SetUpDrives(*pc, options.Drives, workDir, error, scan)) {
+  if (!SetUpDrives(*pc, options.Drives, startFolder, error, scan)) {
     std::fprintf(stderr, "dirpick: %s\n", error.c_str());
     return 2;
   }
   pc->SetCommandTail(CommandTail(words));
-  // The start directory stands for the working directory, which the
-  // drives may show only in part (a hidden folder, a path too deep for
-  // DOS, a folder on no drive): ending there leaves the caller where it
-  // was, not in the part shown.
+  // The start directory stands for the start folder, which the drives may
+  // show only in part (a hidden folder, a path too deep for DOS, a folder
+  // on no drive): ending there means that folder, not the part shown.
   const char startDrive = pc->CurrentDrive();
   const std::string startDir = pc->CurrentDir(startDrive);
 
@@ -269,8 +272,15 @@ int RunInTerminal(const Options &options) {
 
   bool atStart = pc->CurrentDrive() == startDrive &&
                  pc->CurrentDir(startDrive) == startDir;
-  std::string folder =
-      atStart && !workDir.empty() ? workDir : CurrentHostFolder(*pc);
+  // Enter on the start directory picks the start folder; Esc, a notice or
+  // the break key leave the caller in the folder it is in, also when the
+  // start folder was given as DIR.
+  std::optional<uint16_t> lastKey = pc->LastKeyRead();
+  bool picked = code == 0 && lastKey && (*lastKey & 0xFF) == '\r';
+  const std::string &atStartFolder = picked ? startFolder : callerDir;
+  std::string folder = atStart && !atStartFolder.empty()
+                           ? atStartFolder
+                           : CurrentHostFolder(*pc);
   std::fwrite(folder.data(), 1, folder.size(), stdout);
   std::fputc(options.Null ? '\0' : '\n', stdout);
   std::fflush(stdout);

@@ -1,6 +1,11 @@
 #include "host/options.hpp"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "host/shell_init.hpp"
 
@@ -44,6 +49,33 @@ bool ParseColour(const std::string &v, ColourChoice &out) {
   return true;
 }
 
+bool IsProgramSwitch(const std::string &word) {
+  return word == "/q+" || word == "/Q+" || word == "/50";
+}
+
+// A word that is not an option: the start folder, or a word for the
+// program such as /q+.
+bool TakeWord(const std::string &word, Options &out, std::string &error) {
+  struct stat st {};
+  if (IsProgramSwitch(word) || stat(word.c_str(), &st) != 0 ||
+      !S_ISDIR(st.st_mode)) {
+    out.Words.push_back(word);
+    return true;
+  }
+  if (!out.StartFolder.empty()) {
+    error = "more than one start folder: '" + out.StartFolder + "' and '" +
+            word + "'";
+    return false;
+  }
+  char real[PATH_MAX];
+  if (!realpath(word.c_str(), real)) {
+    error = word + ": " + std::strerror(errno);
+    return false;
+  }
+  out.StartFolder = real;
+  return true;
+}
+
 } // namespace
 
 bool ParseOptions(const std::vector<std::string> &args, Options &out,
@@ -52,15 +84,20 @@ bool ParseOptions(const std::vector<std::string> &args, Options &out,
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string &arg = args[i];
     if (arg == "--") {
-      out.Words.insert(out.Words.end(), args.begin() + i + 1, args.end());
+      for (++i; i < args.size(); ++i)
+        if (!TakeWord(args[i], out, error)) return false;
       break;
     }
     if (arg == "-h") {
       out.Help = true;
       continue;
     }
+    if (arg.size() > 1 && arg[0] == '-' && arg[1] != '-') {
+      error = "unknown option " + arg;
+      return false;
+    }
     if (arg.rfind("--", 0) != 0) {
-      out.Words.push_back(arg); // a word for the program, such as /q+
+      if (!TakeWord(arg, out, error)) return false;
       continue;
     }
     std::string name = arg, value;
@@ -169,10 +206,14 @@ std::string CommandTail(const std::vector<std::string> &words) {
 }
 
 std::string HelpText() {
-  return R"HELP(Usage: dirpick [OPTIONS] [WORD ...]
+  return R"HELP(Usage: dirpick [OPTIONS] [DIR] [WORD ...]
 Pick a folder in a full-screen tree and leave its path on standard output.
 
-Keys: Up, Down, Home move; Enter picks; Esc keeps the start folder;
+DIR:  start in DIR as if it were the working directory (dirpick ~/src).
+      Enter on it picks DIR; Esc still prints the working directory, so
+      the shell stays where it is.
+
+Keys: Up, Down, Home move; Enter picks; Esc keeps the folder you are in;
       F10 (or Ctrl-D, for terminals that keep F10 for their menu) asks for
       another drive letter; Ctrl-C is the break key. In the tree also:
       PgDn, PgUp a page; End the last folder; q as Esc; letters jump to
@@ -180,7 +221,8 @@ Keys: Up, Down, Home move; Enter picks; Esc keeps the start folder;
       a click highlights, a double click picks.
 
 Words: /q+ or /Q+ show only folders without an extension; /50 uses 43 or
-       50 rows. Other words are passed on and ignored.
+       50 rows. Other words that are not folders are passed on and
+       ignored; an unknown option such as -x is an error.
 
 Options:
   --drive X=DIR     make DIR drive X: (repeat for more drives; replaces the

@@ -28,9 +28,15 @@ struct Options {
   bool Help = false;
   bool Version = false;
   std::vector<std::string> Words; // the DOS command line
+  // DIR: the folder to start in as if it were the working directory, as
+  // a real path; empty for the working directory itself.
+  std::string StartFolder;
 };
 
-// False with a message in error for an unknown option or a bad value.
+// False with a message in error for an unknown option or a bad value. A
+// word that is not one of the program's switches (/q+, /Q+, /50) and names
+// an existing folder is the start folder (one at most); other words go to
+// the program, which ignores them.
 bool ParseOptions(const std::vector<std::string> &args, Options &out,
                   std::string &error);
 

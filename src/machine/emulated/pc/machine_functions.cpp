@@ -68,7 +68,8 @@ uint16_t BiosReadKey() {
   Pc &pc = Pc::Current();
   while (M().Keys.Empty())
     M().Idle(pc);
-  return M().Keys.Take();
+  M().LastKeyRead = M().Keys.Take();
+  return *M().LastKeyRead;
 }
 
 bool BiosKeyWaiting() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "machine/emulated/pc/dos_kernel.hpp"
 #include "machine/emulated/pc/key_queue.hpp"
@@ -21,6 +22,7 @@ struct Pc::Impl {
   VideoCard Video;
   bool InterruptsOn = true;
   KeyQueue Keys;
+  std::optional<uint16_t> LastKeyRead;
   std::function<void(Pc &)> IdleHook;
   bool Polling = false; // the idle hook runs for BiosKeyWaiting
   DosKernel Dos;

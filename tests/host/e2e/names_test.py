@@ -1,0 +1,107 @@
+"""Host folder names as the user meets them, and "dirpick DIR", in a real
+terminal (tmux) and a real bash.
+
+Usage: names_test.py DIRPICK CASE"""
+
+import os
+import shlex
+import subprocess
+import sys
+
+import terminal_test
+from terminal_test import Run
+from tmux_pane import Pane, Workspace, wait_for_file
+
+
+def tree_names(screen):
+    """The names on the tree's rows, top to bottom."""
+    rows = [line.strip("║░ ") for line in screen.splitlines()]
+    return [r.split(" ")[-1] for r in rows if "── " in r]
+
+
+def make_named_tree(ws):
+    for name in ("Résumé/2024", "Документы", "Мои документы", "下载",
+                 "über", "caf\udce9"):  # the last: Latin-1 bytes, not UTF-8
+        ws.dir(name)
+
+
+def case_names_show_and_dp_cds_into_an_accented_folder(ws):
+    make_named_tree(ws)
+    start = ws.dir("start")
+    q = shlex.quote
+    script = ('eval "$(dirpick --init bash)"; cd %s; dp --drive C=%s; '
+              'printf %%s "$?" > %s; printf %%s "$PWD" > %s; sleep 60' % (
+                  q(start), q(ws.root), q(ws.path("rc")), q(ws.path("pwd"))))
+    path = os.path.dirname(terminal_test.DIRPICK) + ":" + os.environ["PATH"]
+    pane = Pane("bash --norc --noprofile -c %s" % q(script),
+                env={"PATH": path})
+    ws.panes.append(pane)
+    screen = pane.wait_for("Selected path is C:\\")
+    # Sorted by DOS name as code page 437 bytes: Ü (9Ah) after the ASCII.
+    assert tree_names(screen) == ["CAF_~1", "DOKUME~1", "MOIDOK~1",
+                                  "RÉSUMÉ", "2024", "START", "XIAZAI",
+                                  "ÜBER"], screen
+    pane.keys("Down", "Down", "Down", "Down")
+    pane.wait_for("Selected path is C:\\RÉSUMÉ")
+    pane.keys("Enter")
+    assert wait_for_file(ws.path("rc")) == b"0"
+    got = wait_for_file(ws.path("pwd"))
+    assert got == ws.path("Résumé").encode(), got
+
+
+def case_start_folder_given_as_dir(ws):
+    # dirpick DIR opens with DIR as the start folder: Esc prints the
+    # caller's folder, Enter on DIR prints DIR. A relative DIR is taken
+    # from the caller's folder.
+    caller = ws.dir("caller")
+    target = ws.dir("Документы/deep")
+    ws.dir("other")
+    drive = ["--drive", "C=" + ws.root]
+    for words in ([target], ["../Документы/deep"],
+                  ["/q+", "../Документы/./deep/"]):
+        for key, expected in (("Escape", caller), ("Enter", target)):
+            run = Run(ws, drive + words, start=caller)
+            screen = run.pane.wait_for("Selected path is C:\\")
+            assert tree_names(screen) == ["CALLER", "DOKUME~1", "DEEP",
+                                          "OTHER"], screen
+            if key == "Enter":
+                run.pane.keys("Down", "Down", "Down")
+                run.pane.wait_for("Selected path is C:\\DOKUME~1\\DEEP")
+            run.pane.keys(key)
+            rc, out = run.result()
+            assert (rc, out) == (0, (expected + "\n").encode()), \
+                (words, key, out)
+            for used in ("rc", "stty.after"):
+                os.remove(ws.path(used))
+
+
+def case_unknown_dash_options_are_refused(ws):
+    ws.dir("one")
+    ws.dir("two")
+    for args, message in [(["-v"], "unknown option -v"),
+                          (["-x", ws.path("one")], "unknown option -x"),
+                          ([ws.path("one"), ws.path("two")],
+                           "more than one start folder")]:
+        r = subprocess.run([terminal_test.DIRPICK] + args,
+                           capture_output=True, text=True,
+                           stdin=subprocess.DEVNULL)
+        assert r.returncode == 2, (args, r.returncode)
+        assert message in r.stderr and "--help" in r.stderr, (args, r.stderr)
+        assert r.stdout == "", (args, r.stdout)
+
+
+CASES = {name[len("case_"):]: f for name, f in globals().items()
+         if name.startswith("case_")}
+
+if __name__ == "__main__":
+    if sys.argv[1:] == ["--list"]:  # CTest makes one test of each
+        print("\n".join(sorted(CASES)))
+        sys.exit(0)
+    terminal_test.DIRPICK = os.path.abspath(sys.argv[1])
+    for name in sys.argv[2:] or sorted(CASES):
+        ws = Workspace()
+        try:
+            CASES[name](ws)
+            print("ok", name)
+        finally:
+            ws.close()

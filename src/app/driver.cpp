@@ -1,5 +1,6 @@
 #include "app/driver.hpp"
 
+#include "app/ending_view.hpp"
 #include "app/exit_steps.hpp"
 #include "app/options.hpp"
 #include "app/read_tree.hpp"
@@ -18,6 +19,8 @@
 #include "tree/dir_list.hpp"
 
 namespace {
+
+bool PickedByEnter; // Enter chose TargetDir
 
 bool FortyColumns(uint16_t mode) {
   uint8_t bios = static_cast<uint8_t>(mode & 0xFF);
@@ -52,6 +55,7 @@ void SetSchemeAttr() {
 
 void StartUp() {
   SetBreakHandler(EndOnBreak);
+  PickedByEnter = false;
   SavedCursorX = CursorX();
   SavedCursorY = CursorY();
   SavedAttr = ConsoleAttr;
@@ -93,11 +97,18 @@ void ReadOrPrompt() {
 void Browse() {
   RestoreScreen(Background);
   Choice choice = BrowseTree();
-  if (choice.What == Outcome::Picked) TargetDir = FullPath(choice.Node);
+  if (choice.What == Outcome::Picked) {
+    TargetDir = FullPath(choice.Node);
+    PickedByEnter = true;
+  }
   DriveRequest = choice.What == Outcome::WantsDrive;
 }
 
 } // namespace
+
+bool EndedOnPick() {
+  return PickedByEnter;
+}
 
 void ProgramMain() {
   StartUp();

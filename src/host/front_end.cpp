@@ -4,16 +4,16 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <optional>
 #include <stdexcept>
 
+#include "app/ending_view.hpp"
 #include "host/drive_setup.hpp"
 #include "host/key_sequences.hpp"
 #include "host/key_words.hpp"
+#include "host/result.hpp"
 #include "host/scan_progress.hpp"
 #include "host/screen_rows.hpp"
 #include "host/selection.hpp"
@@ -58,13 +58,17 @@ struct Stopped {
   int Signal;
 };
 
+// A key that leaves the "too small" screen ends dirpick as Esc does.
+struct LeftUnseen {};
+
 class Session {
 public:
   Session(emu::Pc &pc, Terminal &terminal) : pc_(pc), terminal_(terminal) {}
 
-  // The program waits for a key: show the screen, then take one key, or,
-  // when the program only looks for one (a notice), wait for it and leave
-  // it in the terminal.
+  // The program waits for a key: show the screen, then take one key into
+  // the PC's keyboard buffer. At a notice, where the program only looks
+  // for a key, the key stays there and is dropped at the end: no key is
+  // ever left for the shell.
   void Idle() {
     if (GivePending()) return;
     Waiting = 1;
@@ -74,25 +78,8 @@ public:
     ShowNote();
     terminal_.Status().SetPath(SelectedHostPath(pc_));
     terminal_.Render(pc_);
-    if (pc_.WaitIsPoll())
-      AwaitKey();
-    else
-      TakeKey();
+    TakeKey();
     Waiting = 0;
-  }
-
-  // At a notice: a key ends the wait but stays in the terminal.
-  void AwaitKey() {
-    while (!Interrupted()) {
-      if (!terminal_.InputPending(100)) continue;
-      if (terminal_.TooSmall()) {
-        terminal_.Read(0); // ignored, as every key while too small
-        terminal_.Render(pc_);
-        continue;
-      }
-      pc_.PushKey(KeyLeftInTerminal);
-      return;
-    }
   }
 
   void TakeKey() {
@@ -102,8 +89,25 @@ public:
         terminal_.Render(pc_);
         continue;
       }
-      if (!terminal_.TooSmall() && Give(in)) return;
+      if (terminal_.TooSmall() ? TooSmallKey(in) : Give(in)) return;
     }
+  }
+
+  // While the window is too small to show the screen nothing else can be
+  // done there, so a key either leaves or is dropped: Esc, q and Ctrl-D
+  // (F10) end dirpick as Esc in the tree does, and Ctrl-C is the break
+  // key, given to the program (true).
+  bool TooSmallKey(const Terminal::Input &in) {
+    if (!in.Word) return false;
+    if (*in.Word == BreakWord) {
+      pc_.PushKey(BreakWord);
+      return true;
+    }
+    uint8_t ch = static_cast<uint8_t>(*in.Word & 0xFF);
+    if (*in.Word == emu::key::Esc || *in.Word == emu::key::F10 || ch == 'q' ||
+        ch == 'Q')
+      throw LeftUnseen{};
+    return false;
   }
 
   // A key or mouse action becomes the program's keys: the first now, the
@@ -144,14 +148,14 @@ public:
     return true;
   }
 
-  // A folder is about to be read: show the reading message of a long scan,
-  // and end it when Ctrl-C was typed.
+  // A folder is about to be read: take the keys typed meanwhile, and show
+  // the reading message of a long scan.
   void Reading() {
     auto now = std::chrono::steady_clock::now();
     progress_.FolderRead(now);
     if (now - lastShown_ < std::chrono::milliseconds(100)) return;
     lastShown_ = now;
-    if (terminal_.Typeahead()) throw Stopped{SIGINT};
+    TakeTypeahead();
     bool noteChanged = ShowNote();
     if (pc_.VideoGeneration() == shownGeneration_ && !noteChanged) return;
     shownGeneration_ = pc_.VideoGeneration();
@@ -173,6 +177,26 @@ public:
     return true;
   }
 
+  // Keys typed while a tree is read are the program's typeahead, as on
+  // DOS: they go into the PC's keyboard buffer as they are (the BIOS keeps
+  // 15 and drops the rest), and the program reads them when it next waits
+  // for a key. Ctrl-C ends dirpick at once.
+  void TakeTypeahead() {
+    for (;;) {
+      Terminal::Input in = terminal_.Read(0);
+      if (in.Resized) {
+        terminal_.Render(pc_);
+        continue;
+      }
+      if (!in.Word) return; // nothing more (or no key of a PC)
+      if (*in.Word == BreakWord) throw Stopped{SIGINT};
+      if (terminal_.TooSmall())
+        TooSmallKey(in);
+      else
+        pc_.PushKey(*in.Word);
+    }
+  }
+
 private:
   emu::Pc &pc_;
   Terminal &terminal_;
@@ -184,11 +208,6 @@ private:
   bool titleSet_ = false;
   uint64_t shownGeneration_ = 0;
 };
-
-std::string WorkingDirectory() {
-  char buffer[PATH_MAX];
-  return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
-}
 
 void HintShellFunction() {
   const char *shell = std::getenv("SHELL");
@@ -225,7 +244,7 @@ int RunInTerminal(const Options &options) {
     return 2;
   }
   pc->Install();
-  const std::string callerDir = WorkingDirectory();
+  const std::string callerDir = WorkingFolder();
   // "dirpick DIR" starts in DIR as if it were the working directory.
   const std::string startFolder =
       options.StartFolder.empty() ? callerDir : options.StartFolder;
@@ -237,17 +256,12 @@ int RunInTerminal(const Options &options) {
     return 2;
   }
   pc->SetCommandTail(CommandTail(words));
-  // The start directory stands for the start folder, which the drives may
-  // show only in part (a hidden folder, a path too deep for DOS, a folder
-  // on no drive): ending there means that folder, not the part shown.
-  const char startDrive = pc->CurrentDrive();
-  const std::string startDir = pc->CurrentDir(startDrive);
 
   Terminal terminal;
   CatchSignals();
   if (!terminal.Open(options.Colour, error)) {
     std::fprintf(stderr, "dirpick: %s\n", error.c_str());
-    return 1;
+    return 2;
   }
   Session session(*pc, terminal);
   pc->SetIdleHook([&](emu::Pc &) { session.Idle(); });
@@ -255,37 +269,36 @@ int RunInTerminal(const Options &options) {
     if (auto *drive = dynamic_cast<emu::HostDrive *>(pc->DriveAt(letter)))
       drive->SetReadHook([&] { session.Reading(); });
 
-  int code = 0;
+  RunEnd end;
   try {
     RunProgram();
-  } catch (const emu::ProgramEnded &end) {
-    code = end.Code;
+  } catch (const emu::ProgramEnded &ended) {
+    end.Code = ended.Code;
+  } catch (const LeftUnseen &) {
+    end.Code = 0;
   } catch (const Stopped &stop) {
     terminal.Close();
     return 128 + stop.Signal;
   }
-  terminal.Close();
-  // A key that ended a notice is the shell's first key.
-  if (!terminal.GiveBack(pc->WaitingKeys()))
-    std::fprintf(stderr, "dirpick: the key that ended the notice could not "
-                         "be passed on to the shell\n");
+  terminal.Close(); // what was typed and not read goes with it
 
-  bool atStart = pc->CurrentDrive() == startDrive &&
-                 pc->CurrentDir(startDrive) == startDir;
-  // Enter on the start directory picks the start folder; Esc, a notice or
-  // the break key leave the caller in the folder it is in, also when the
-  // start folder was given as DIR.
-  std::optional<uint16_t> lastKey = pc->LastKeyRead();
-  bool picked = code == 0 && lastKey && (*lastKey & 0xFF) == '\r';
-  const std::string &atStartFolder = picked ? startFolder : callerDir;
-  std::string folder = atStart && !atStartFolder.empty()
-                           ? atStartFolder
-                           : CurrentHostFolder(*pc);
-  std::fwrite(folder.data(), 1, folder.size(), stdout);
-  std::fputc(options.Null ? '\0' : '\n', stdout);
-  std::fflush(stdout);
+  end.Picked = EndedOnPick();
+  if (end.Picked && end.Code == 0)
+    end.PickedFolder = StillAFolder(CurrentHostFolder(*pc));
+  end.WorkingFolder = WorkingFolder();
+  Result result = ResultOf(end);
+  if (!result.Message.empty())
+    std::fprintf(stderr, "dirpick: %s\n", result.Message.c_str());
+  if (result.Folder.empty()) return result.Status;
+  if (!WriteFolder(result.Folder, options.Null, error)) {
+    std::fprintf(stderr,
+                 "dirpick: cannot write the folder to standard "
+                 "output: %s\n",
+                 error.c_str());
+    return NoFolderStatus;
+  }
   if (isatty(STDOUT_FILENO)) HintShellFunction();
-  return code;
+  return result.Status;
 }
 
 } // namespace host

@@ -93,10 +93,4 @@ std::optional<uint16_t> CharacterWord(char32_t ch) {
   return std::nullopt;
 }
 
-int FunctionKeyOf(uint16_t word) {
-  for (const FunctionKey &k : FunctionKeys)
-    if (k.Word == word && (word & 0xFF) == 0) return k.Key;
-  return 0;
-}
-
 } // namespace host

@@ -10,12 +10,31 @@
 #include "host/front_end.hpp"
 #include "host/options.hpp"
 #include "host/shell_init.hpp"
+#include "host/standard_fds.hpp"
 
 #ifndef DIRPICK_VERSION
 #define DIRPICK_VERSION "0"
 #endif
 
+namespace {
+
+// The end of a run that wrote text for standard output: a failed write is
+// an error, not a success.
+int Written() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::perror("dirpick: cannot write to standard output");
+  return 1;
+}
+
+} // namespace
+
 int main(int argc, char **argv) {
+  if (host::FillClosedStandardFds()) {
+    std::fputs("dirpick: standard output is closed: there is nowhere to "
+               "print the folder\n",
+               stderr);
+    return 2;
+  }
   std::vector<std::string> args(argv + 1, argv + argc);
   host::Options options;
   std::string error;
@@ -25,18 +44,18 @@ int main(int argc, char **argv) {
   }
   if (options.Help) {
     std::fputs(host::HelpText().c_str(), stdout);
-    return 0;
+    return Written();
   }
   if (options.Version) {
     std::puts("dirpick " DIRPICK_VERSION);
-    return 0;
+    return Written();
   }
   if (!options.InitShell.empty()) {
     std::fputs(host::ShellFunction(options.InitShell, options.CommandName,
                                    host::ProgramPath())
                    .c_str(),
                stdout);
-    return 0;
+    return Written();
   }
   // The screen is drawn in Unicode; a terminal set to plain C is taken to
   // understand UTF-8 as nearly every terminal does.

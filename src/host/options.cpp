@@ -250,9 +250,16 @@ Install the shell function, then use "dp" to cd with it:
   fish: dirpick --init fish | source       in ~/.config/fish/config.fish
   sh:   eval "$(dirpick --init posix)"     in ~/.profile (dash, ksh)
 
-Exit status: the program's (0 after Enter, Esc or a notice; 1 when the
-chosen folder could not be entered at the end; 255 after the break key),
-2 for a bad command line, 128+N after signal N.
+Standard output: the folder picked with Enter, or after Esc, a notice or
+the break key the folder you are in, byte for byte; or nothing.
+
+Exit status: 0 with the folder asked for printed; 1 when the shell gets no
+folder or not the one picked (the picked folder could not be entered at
+the end: the folder you are in is printed if it still exists; the folder
+you are in is gone; the folder could not be written); 255 after the
+break key; 2 when dirpick cannot start (a bad command line, no terminal,
+a terminal type it cannot draw on, standard output closed); 128+N after
+signal N.
 )HELP";
 }
 

@@ -1,9 +1,7 @@
 #include "host/terminal.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <cstring>
 
 #include "host/key_words.hpp"
+#include "host/terminal_type.hpp"
 #include "machine/emulated/pc/cp437.hpp"
 
 namespace host {
@@ -35,26 +34,13 @@ void AddRestore(const char *capability) {
   if (text && text != reinterpret_cast<char *>(-1)) AddRestoreText(text);
 }
 
-const struct {
-  int Key;
-  const char *Capability;
-} KeyCapabilities[] = {
-    {KEY_UP, "kcuu1"},    {KEY_DOWN, "kcud1"}, {KEY_LEFT, "kcub1"},
-    {KEY_RIGHT, "kcuf1"}, {KEY_HOME, "khome"}, {KEY_END, "kend"},
-    {KEY_PPAGE, "kpp"},   {KEY_NPAGE, "knp"},  {KEY_IC, "kich1"},
-    {KEY_DC, "kdch1"},    {KEY_BTAB, "kcbt"},  {KEY_F(1), "kf1"},
-    {KEY_F(2), "kf2"},    {KEY_F(3), "kf3"},   {KEY_F(4), "kf4"},
-    {KEY_F(5), "kf5"},    {KEY_F(6), "kf6"},   {KEY_F(7), "kf7"},
-    {KEY_F(8), "kf8"},    {KEY_F(9), "kf9"},   {KEY_F(10), "kf10"},
-    {KEY_F(11), "kf11"},  {KEY_F(12), "kf12"},
-};
-
 } // namespace
 
 void EmergencyRestoreTerminal() {
   if (EmergencyFd < 0) return;
   ssize_t ignored = write(EmergencyFd, RestoreText, RestoreLength);
   (void)ignored;
+  tcflush(EmergencyFd, TCIFLUSH); // no key typed for dirpick reaches the shell
   tcsetattr(EmergencyFd, TCSANOW, &SavedModes);
 }
 
@@ -68,6 +54,12 @@ bool Terminal::Open(ColourChoice colour, std::string &error) {
   int fd = fileno(tty_);
   fcntl(fd, F_SETFD, FD_CLOEXEC);
   tcgetattr(fd, &SavedModes);
+  error = TerminalTypeProblem(fd);
+  if (!error.empty()) {
+    std::fclose(tty_);
+    tty_ = nullptr;
+    return false;
+  }
   // Esc alone must feel instant; escape sequences arrive far faster.
   set_escdelay(25);
   // Ctrl-Z stops dirpick only where job control can continue it. Inside a
@@ -92,10 +84,6 @@ bool Terminal::Open(ColourChoice colour, std::string &error) {
   AddRestore("rmkx");
   AddRestore("rmcup");
   EmergencyFd = fd;
-  for (const auto &k : KeyCapabilities) {
-    char *text = tigetstr(k.Capability);
-    if (text && text != reinterpret_cast<char *>(-1)) keyStrings_[k.Key] = text;
-  }
   cbreak(); // Ctrl-Z stays a signal
   // Ctrl-C comes as a key, not as SIGINT: the signal would also reach the
   // shell that runs dirpick (a shell function's command substitution) and
@@ -160,6 +148,9 @@ void Terminal::Close() {
   delscreen(screen_);
   screen_ = nullptr;
   EmergencyFd = -1;
+  // Keys typed but never read were meant for dirpick: none of them is left
+  // for the shell.
+  tcflush(fileno(tty_), TCIFLUSH);
   tcsetattr(fileno(tty_), TCSADRAIN, &SavedModes);
 }
 
@@ -267,26 +258,7 @@ void Terminal::RenderStatus() {
   statusDrawn_ = true;
 }
 
-bool Terminal::Typeahead() {
-  bool breakKey = false;
-  for (;;) {
-    Input in = ReadTerminal(0);
-    if (!in.Resized && !in.Word) return breakKey;
-    breakKey = breakKey || (in.Word && *in.Word == BreakWord);
-    typedAhead_.push_back(in);
-  }
-}
-
 Terminal::Input Terminal::Read(int timeoutMs) {
-  if (!typedAhead_.empty()) {
-    Input in = typedAhead_.front();
-    typedAhead_.pop_front();
-    return in;
-  }
-  return ReadTerminal(timeoutMs);
-}
-
-Terminal::Input Terminal::ReadTerminal(int timeoutMs) {
   Input in;
   if (!screen_) return in;
   timeout(timeoutMs);
@@ -320,39 +292,6 @@ std::optional<Gesture> Terminal::ReadMouse() {
   if (event.bstate & BUTTON5_PRESSED)
     return Gesture::Mouse(Gesture::WheelDown, row);
   return std::nullopt;
-}
-
-bool Terminal::InputPending(int timeoutMs) {
-  if (!typedAhead_.empty()) return true;
-  if (!tty_) return false;
-  pollfd in{fileno(tty_), POLLIN, 0};
-  return poll(&in, 1, timeoutMs) > 0 && (in.revents & POLLIN);
-}
-
-bool Terminal::GiveBack(const std::vector<uint16_t> &words) {
-  if (!tty_) return true;
-  std::vector<uint16_t> all = words; // then what was typed after them
-  for (const Input &in : typedAhead_)
-    if (in.Word) all.push_back(*in.Word);
-  typedAhead_.clear();
-  std::string bytes;
-  for (uint16_t word : all) {
-    uint8_t ch = word & 0xFF;
-    if (word == BreakWord || word == KeyLeftInTerminal) continue;
-    if (ch != 0) {
-      if (ch < 0x80)
-        bytes += static_cast<char>(ch);
-      else
-        bytes += emu::Cp437ToUtf8(ch);
-    } else if (auto it = keyStrings_.find(FunctionKeyOf(word));
-               it != keyStrings_.end()) {
-      bytes += it->second;
-    }
-  }
-  int fd = fileno(tty_);
-  for (char c : bytes)
-    if (ioctl(fd, TIOCSTI, &c) != 0) return false;
-  return true;
 }
 
 } // namespace host

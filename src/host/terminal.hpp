@@ -6,8 +6,6 @@
 #include <curses.h>
 
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,26 +54,15 @@ public:
     std::optional<uint16_t> Word; // a key, as a BIOS key word
     std::optional<Gesture> Mouse; // a click or the wheel
   };
-  // Waits up to timeoutMs for a key (a signal ends the wait early); keys
-  // taken ahead by Typeahead come first.
+  // Waits up to timeoutMs for a key (a signal ends the wait early); 0
+  // takes only what was typed already. Nothing is ever put back: what is
+  // left unread when the terminal is closed is dropped.
   Input Read(int timeoutMs);
-  // Takes the keys typed so far without waiting, to be read later; true
-  // when Ctrl-C is among them.
-  bool Typeahead();
   bool TooSmall() const { return tooSmall_; }
-  // Whether a key is there to be read, waiting up to timeoutMs; nothing is
-  // taken from the terminal.
-  bool InputPending(int timeoutMs);
-
-  // Puts the keys back into the terminal's input, and any typed ahead but
-  // never read, for the shell to read after dirpick ends; false when the
-  // system does not allow it (TIOCSTI).
-  bool GiveBack(const std::vector<uint16_t> &words);
 
 private:
   void Style(uint8_t attr, attr_t &attrs, short &pair);
   void RenderStatus();
-  Input ReadTerminal(int timeoutMs);
   std::optional<Gesture> ReadMouse();
 
   FILE *tty_ = nullptr;
@@ -92,8 +79,6 @@ private:
   bool full_ = true;
   bool tooSmall_ = false;
   int cursor_ = -1;
-  std::map<int, std::string> keyStrings_; // what each function key sends
-  std::deque<Input> typedAhead_;
 };
 
 // Gives the terminal back from a signal handler: only calls that are safe

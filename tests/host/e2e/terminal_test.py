@@ -202,20 +202,6 @@ def case_folder_removed_before_enter(ws):
     run.check_terminal_restored()
 
 
-def case_notice_key_reaches_the_shell(ws):
-    empty = ws.dir("empty")
-    got = ws.path("got")
-    run = Run(ws, ["--drive", "C=" + empty], start=empty,
-              after="read -rsn1 -t 10 k; printf %%s \"$k\" > %s; sleep 60"
-              % shlex.quote(got))
-    run.pane.wait_for("There are no sub-directories on C: Press any key")
-    run.pane.text("q")
-    rc, out = run.result()
-    assert (rc, out) == (0, (empty + "\n").encode()), (rc, out)
-    assert wait_for_file(got) == b"q"
-    run.check_terminal_restored()
-
-
 def case_ctrl_c_is_the_break_key(ws):
     start = ws.dir("x")
     run = Run(ws, drive_of(ws, ""), start=start)

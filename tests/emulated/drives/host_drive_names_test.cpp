@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <thread>
 #include <unordered_set>
 
 #include "machine/emulated/drives/host_drive.hpp"
@@ -242,6 +243,29 @@ TEST(AssignDosNames, ManyClashesStayUnique) {
   for (const std::string &d : dos)
     EXPECT_LE(d.size(), 8u) << d;
   EXPECT_EQ(dos.back(), "SAM~2000");
+}
+
+// The host drive's readers name folders on several threads at once; each
+// thread must get the same names as one thread alone.
+TEST(AssignDosNames, SeveralThreadsAtOnceGiveTheSameNames) {
+  std::vector<std::string> host;
+  for (int i = 0; i < 50; ++i)
+    for (const char *stem : {"Документы ", "下载 ", "Ελληνικά ", "Résumé ",
+                             "東京タワー ", "naïve "})
+      host.push_back(stem + std::to_string(i));
+  std::sort(host.begin(), host.end());
+  const std::vector<std::string> alone = AssignDosNames(host);
+  std::vector<std::vector<std::string>> got(6);
+  std::vector<std::thread> threads;
+  for (auto &names : got)
+    threads.emplace_back([&host, &names] {
+      for (int round = 0; round < 5; ++round)
+        names = AssignDosNames(host);
+    });
+  for (std::thread &t : threads)
+    t.join();
+  for (const auto &names : got)
+    EXPECT_EQ(names, alone);
 }
 
 // A thousand prefixes of a hundred names each: one DOS name each, all

@@ -144,7 +144,7 @@ AssignDosNames(const std::vector<std::string> &hostNames) {
     if (!names[i].empty()) continue;
     AliasParts parts = AliasPartsOf(letters[i]);
     unsigned first = 1;
-    for (unsigned digits = 1; digits <= 6 && names[i].empty(); ++digits) {
+    for (unsigned digits = 1; digits <= 7 && names[i].empty(); ++digits) {
       unsigned end = first * 10; // the first N with one digit more
       std::string series = parts.Base.substr(0, 7 - digits);
       series.append(1, '~').append(1, char('0' + digits));

@@ -27,8 +27,9 @@ std::string AliasOf(std::string_view host, unsigned n);
 // each unless an earlier one took it; the rest get the lowest free alias,
 // in the order given, so the same folder always gives the same names.
 // Takes time in proportion to the number of names, however many share a
-// prefix. Empty for a name only when no alias is left for it (beyond a
-// million clashes of one first letter).
+// prefix. Past a million clashes of one first letter the aliases are
+// "~NNNNNNN"; empty for a name only when even those are gone (ten million
+// names in one folder).
 std::vector<std::string>
 AssignDosNames(const std::vector<std::string> &hostNames);
 

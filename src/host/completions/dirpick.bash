@@ -1,5 +1,5 @@
 # bash completion for dirpick: its options, their values, and the
-# program's own words (/q+, /50).
+# program's own words (/q+, /50) and the start folder (DIR).
 _dirpick() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
   local before=""
@@ -36,7 +36,11 @@ _dirpick() {
     COMPREPLY=($(compgen -W '--drive --adapter --mode --font8x8 --rows
       --color --colour --follow --no-ignore --init --cmd --null --help
       --version' -- "$cur")) ;;
-  /*) COMPREPLY=($(compgen -W '/q+ /Q+ /50' -- "$cur")) ;;
+  *) # the program's words, and folders for DIR
+    COMPREPLY=($(compgen -W '/q+ /Q+ /50' -- "$cur"))
+    local IFS=$'\n'
+    COMPREPLY+=($(compgen -d -- "$cur"))
+    compopt -o filenames ;;
   esac
 }
 complete -F _dirpick dirpick

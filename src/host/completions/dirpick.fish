@@ -1,5 +1,5 @@
 # fish completion for dirpick: its options, their values, and the
-# program's own words (/q+, /50).
+# program's own words (/q+, /50) and the start folder (DIR).
 complete -c dirpick -f
 complete -c dirpick -l drive -x -d 'make DIR drive X: (X=DIR)' \
     -a '(set -l t (commandline -ct); string match -qr "^[A-Za-z]=" -- $t; and __fish_complete_directories (string sub -s 3 -- $t) | string replace -r "^" (string sub -l 2 -- $t); or printf "%s\n" C= D= E= F=)'
@@ -19,3 +19,5 @@ complete -c dirpick -l null -d 'end the printed path with NUL'
 complete -c dirpick -s h -l help -d 'show the help'
 complete -c dirpick -l version -d 'show the version'
 complete -c dirpick -a '/q+ /Q+ /50' -d 'a word for the program'
+complete -c dirpick -n 'not string match -q -- "-*" (commandline -ct)' \
+    -a '(__fish_complete_directories (commandline -ct) "start folder")'

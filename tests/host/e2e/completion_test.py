@@ -58,6 +58,15 @@ def main(dirpick, folder, shell):
         screen = pane.wait_for("posix")
         for value in ("bash", "zsh", "fish"):
             assert value in screen.split("--init", 1)[1], (value, screen)
+        # A start folder (DIR) completes as a folder, also from "/".
+        os.makedirs(ws.path("chosen_one/inner"))
+        pane.keys("C-u")
+        if shell == "zsh":
+            pane.keys("Escape")  # leave the menu --init opened
+            pane.keys("C-u")
+        pane.text("dirpick %s/cho" % ws.root)
+        pane.keys("Tab")
+        pane.wait_for("/chosen_one/")
         print("ok", shell)
     finally:
         ws.close()

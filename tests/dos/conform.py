@@ -2,6 +2,7 @@
 """DIRPICK.COM in DOSBox against dirpick-emu, screen for screen.
 
     conform.py --build DIR SCENARIO MACHINE [--out DIR] [--cycles N]
+               [--emulator dosbox|dosbox-x]
     conform.py --build DIR --list          scenario/machine pairs to run
 
 SCENARIO names a line of tests/scenarios/scenarios.txt (a name, then
@@ -197,7 +198,7 @@ def compare_screen(number, emu, dos):
     return problems
 
 
-def conform(build, name, machine, out=None, cycles=20000, emu=None):
+def conform(build, name, machine, out=None, cycles=20000, emu=None, emulator="dosbox"):
     scenario = load_scenarios()[name]
     options, words = split_args(scenario)
     if "--screen" in options:
@@ -215,7 +216,8 @@ def conform(build, name, machine, out=None, cycles=20000, emu=None):
                      keys=options.get("--keys", ""), typeahead=options.get("--typeahead", ""),
                      words=words, machine=machine, caller=caller, cycles=cycles,
                      workdir=os.path.join(workdir, "dosbox"),
-                     elf=os.path.join(build, "src/machine/dos/dirpick_com.elf"))
+                     elf=os.path.join(build, "src/machine/dos/dirpick_com.elf"),
+                     emulator=emulator)
     dos_dir = os.path.join(workdir, "dos")
     os.makedirs(dos_dir, exist_ok=True)
     for i, screen in enumerate(run.screens, 1):
@@ -261,6 +263,8 @@ def main():
     parser.add_argument("--out", help="keep both machines' screens here")
     parser.add_argument("--cycles", type=int, default=20000)
     parser.add_argument("--emu", help="dirpick-emu (default: in the build folder)")
+    parser.add_argument("--emulator", choices=dr.EMULATORS, default="dosbox",
+                        help="DOSBox 0.74 or DOSBox-X (default: dosbox)")
     parser.add_argument("scenario", nargs="?")
     parser.add_argument("machine", nargs="?")
     args = parser.parse_args()
@@ -272,16 +276,17 @@ def main():
         parser.error("give a scenario and a machine: " + ", ".join(ADAPTER_OF))
     try:
         problems, workdir = conform(args.build, args.scenario, args.machine, args.out, args.cycles,
-                                    args.emu)
+                                    args.emu, args.emulator)
     except (dr.RunError, OSError, KeyError, subprocess.SubprocessError) as error:
-        print(f"conform: {args.scenario} on {args.machine}: {error}", file=sys.stderr)
+        print(f"conform: {args.scenario} on {args.machine} ({args.emulator}): {error}", file=sys.stderr)
         return 2
     for problem in problems:
         print(problem)
     if problems or args.out:
-        print(f"{args.scenario} on {args.machine}: {len(problems)} differences (screens in {workdir})")
+        print(f"{args.scenario} on {args.machine} ({args.emulator}): {len(problems)} differences "
+              f"(screens in {workdir})")
     else:
-        print(f"{args.scenario} on {args.machine}: matches")
+        print(f"{args.scenario} on {args.machine} ({args.emulator}): matches")
         shutil.rmtree(workdir, ignore_errors=True)
     return 1 if problems else 0
 

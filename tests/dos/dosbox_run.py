@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
 """Runs DIRPICK.COM in DOSBox on a fixture with scripted keys.
 
-DOSBox runs headless (SDL's dummy video driver) from a generated config
-whose [autoexec] mounts a work folder as Y:, the fixture's drives as floppy
-images, calls RUN.BAT and exits. DOSBox's own exit status says nothing
-about the program, so everything comes back in files on Y:
+Two emulators, the same DOS session on each:
+- "dosbox": DOSBox 0.74 (Debian's dosbox), headless through SDL's dummy
+  video driver; [autoexec] ends with "exit".
+- "dosbox-x": DOSBox-X, the npm package "emulators" (WebAssembly) under
+  Node, run by dosbox_x/run.js; it does not end on "exit", so [autoexec]
+  writes the marker Y:\DONE.TXT last and run.js waits for it.
+The generated config's [autoexec] mounts a work folder as Y:, the
+fixture's drives as floppy images, and calls RUN.BAT. The emulator's own
+exit status says nothing about the program, so everything comes back in
+files on Y:
 
     RESULT.BIN   KEYFEED's snapshots and the final state with the whole
                  screen the program left
@@ -26,6 +32,9 @@ import fixture_image
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 MACHINES = ("vgaonly", "ega", "cga", "hercules")
+EMULATORS = ("dosbox", "dosbox-x")
+DOSBOX_X = os.path.join(HERE, "dosbox_x", "run.js")
+DONE_MARKER = "DONE.TXT"  # on Y:, written last by the DOSBox-X session
 RESULTS_DRIVE = "Y"  # far from the fixtures' drives: the drive probe stops
                      # at the first missing letter after C
 
@@ -286,38 +295,57 @@ def _batch(fixture, words):
     return "\r\n".join(lines) + "\r\n"
 
 
-def dosbox_config(machine, cycles, mounts):
-    autoexec = [f'mount {RESULTS_DRIVE} "{mounts[RESULTS_DRIVE]}"']
+def dosbox_config(machine, cycles, mounts, emulator="dosbox", cputype="386"):
+    # DOSBox-X's shell echoes a CALLed batch's commands after its own
+    # "@echo off" unless echo is off in [autoexec] too.
+    autoexec = [] if emulator == "dosbox" else ["@echo off"]
+    autoexec += [f'mount {RESULTS_DRIVE} "{mounts[RESULTS_DRIVE]}"']
     autoexec += [f'imgmount {l} "{p}" -t floppy' for l, p in mounts.items() if l != RESULTS_DRIVE]
-    autoexec += [f"{RESULTS_DRIVE}:", "CALL RUN.BAT", "exit"]
+    autoexec += [f"{RESULTS_DRIVE}:", "CALL RUN.BAT"]
+    autoexec += ["exit"] if emulator == "dosbox" else [f"ECHO done>{RESULTS_DRIVE}:\\{DONE_MARKER}"]
     return "\n".join([
         "[sdl]", "output=surface", "usescancodes=false",
         "[dosbox]", f"machine={machine}", "memsize=16",
         "[render]", "frameskip=0",
-        "[cpu]", "core=normal", "cputype=386", f"cycles=fixed {cycles}",
+        "[cpu]", "core=normal", f"cputype={cputype}", f"cycles=fixed {cycles}",
         "[mixer]", "nosound=true",
         "[speaker]", "pcspeaker=false", "tandy=off",
         "[dos]", "keyboardlayout=none",
         "[autoexec]", *autoexec, ""])
 
 
-def run_dosbox(workdir, machine, cycles, images, timeout):
-    """Runs workdir/y/RUN.BAT in DOSBox with workdir/y as Y: and the images."""
-    conf = os.path.join(workdir, "dosbox.conf")
+def run_dosbox(workdir, machine, cycles, images, timeout, emulator="dosbox", cputype="386"):
+    """Runs workdir/y/RUN.BAT in the emulator with workdir/y as Y: and the
+    images (letter -> path under workdir)."""
+    if emulator not in EMULATORS:
+        raise RunError(f"emulator must be one of {', '.join(EMULATORS)}")
+    mounts = {RESULTS_DRIVE: os.path.join(workdir, "y"), **images}
+    if emulator == "dosbox-x":  # inside its own file system, under workdir
+        mounts = {l: os.path.relpath(p, workdir).replace(os.sep, "/") for l, p in mounts.items()}
+    conf = os.path.join(workdir, f"{emulator}.conf")
     with open(conf, "w") as f:
-        f.write(dosbox_config(machine, cycles, {RESULTS_DRIVE: os.path.join(workdir, "y"), **images}))
-    home = os.path.join(workdir, "home")  # DOSBox writes its config there
-    os.makedirs(home, exist_ok=True)
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=home)
+        f.write(dosbox_config(machine, cycles, mounts, emulator, cputype))
+    if emulator == "dosbox":
+        home = os.path.join(workdir, "home")  # DOSBox writes its config there
+        os.makedirs(home, exist_ok=True)
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=home)
+        command = ["dosbox", "-conf", conf, "-exit"]
+    else:
+        env = os.environ
+        command = ["node", DOSBOX_X, workdir, conf, f"y/{DONE_MARKER}", str(timeout)]
     try:
-        subprocess.run(["dosbox", "-conf", conf, "-exit"], env=env, timeout=timeout,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=workdir)
+        done = subprocess.run(command, env=env, timeout=timeout + 30, cwd=workdir,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     except subprocess.TimeoutExpired:
-        raise RunError(f"DOSBox did not finish within {timeout} s (workdir {workdir})")
+        raise RunError(f"{emulator} did not finish within {timeout} s (workdir {workdir})")
+    if emulator == "dosbox-x" and done.returncode != 0:
+        why = f"did not finish within {timeout} s" if done.returncode == 1 else "failed"
+        raise RunError(f"DOSBox-X {why}: {done.stderr.strip()} (workdir {workdir}, "
+                       "log dosbox-x.log)")
 
 
 def run_dos(com, keyfeed, fixture_path, keys="", typeahead="", words=(), machine="vgaonly",
-            caller=None, cycles=20000, timeout=120, workdir=None, elf=None):
+            caller=None, cycles=20000, timeout=120, workdir=None, elf=None, emulator="dosbox"):
     """Runs one scenario; returns a DosRun."""
     if machine not in MACHINES:
         raise RunError(f"machine must be one of {', '.join(MACHINES)}")
@@ -337,7 +365,7 @@ def run_dos(com, keyfeed, fixture_path, keys="", typeahead="", words=(), machine
                    window_offsets(elf))
         with open(os.path.join(ydir, "RUN.BAT"), "w", newline="") as f:
             f.write(_batch(fixture, words))
-        run_dosbox(workdir, machine, cycles, images, timeout)
+        run_dosbox(workdir, machine, cycles, images, timeout, emulator)
         result = os.path.join(ydir, "RESULT.BIN")
         if not os.path.exists(result):
             raise RunError(f"DOSBox left no RESULT.BIN (workdir {workdir})")

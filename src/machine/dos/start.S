@@ -1,7 +1,12 @@
 /* Entry of a .COM built by this project: CS = DS = ES = SS = the PSP, the
-   image at 100h. Everything before the CPU check runs on an 8086 too, so
-   an old machine gets a message instead of a crash. */
+   image at 100h. Everything up to the end of the CPU check runs on an 8086
+   too, so an old machine gets a message instead of a crash: the assembler
+   is held to the 8086 there, which also makes it reach a distant label
+   with a short jump around a near one (a near conditional jump, 0Fh 8xh,
+   is a 386 instruction). */
+#undef i386 /* the preprocessor's macro, not the assembler's CPU name */
         .code16
+        .arch   i8086
         .section .text.entry, "ax"
         .globl _start
 _start:
@@ -40,6 +45,7 @@ check_cpu:
         popf
         test    $0xf000, %ax
         jz      refuse
+        .arch   i386
 
         /* The program block must reach the top of the stack. */
         mov     $msg_memory, %dx

@@ -6,7 +6,7 @@ Two emulators, the same DOS session on each:
   video driver; [autoexec] ends with "exit".
 - "dosbox-x": DOSBox-X, the npm package "emulators" (WebAssembly) under
   Node, run by dosbox_x/run.js; it does not end on "exit", so [autoexec]
-  writes the marker Y:\DONE.TXT last and run.js waits for it.
+  prints a marker line last and run.js waits for it.
 The generated config's [autoexec] mounts a work folder as Y:, the
 fixture's drives as floppy images, and calls RUN.BAT. The emulator's own
 exit status says nothing about the program, so everything comes back in
@@ -34,7 +34,7 @@ SOURCE = os.path.dirname(os.path.dirname(HERE))
 MACHINES = ("vgaonly", "ega", "cga", "hercules")
 EMULATORS = ("dosbox", "dosbox-x")
 DOSBOX_X = os.path.join(HERE, "dosbox_x", "run.js")
-DONE_MARKER = "DONE.TXT"  # on Y:, written last by the DOSBox-X session
+DONE_MARKER = "DIRPICK-SESSION-DONE"  # the DOSBox-X session's last line
 RESULTS_DRIVE = "Y"  # far from the fixtures' drives: the drive probe stops
                      # at the first missing letter after C
 
@@ -296,13 +296,15 @@ def _batch(fixture, words):
 
 
 def dosbox_config(machine, cycles, mounts, emulator="dosbox", cputype="386"):
-    # DOSBox-X's shell echoes a CALLed batch's commands after its own
-    # "@echo off" unless echo is off in [autoexec] too.
-    autoexec = [] if emulator == "dosbox" else ["@echo off"]
+    # DOSBox-X (the emulators build) shows a batch file on a mounted folder
+    # with 8 bytes of its own in front ("/" and seven NULs), so RUN.BAT's
+    # first line, "@echo off", is lost and its commands would be echoed
+    # over the caller's screen: echo is turned off here already.
+    autoexec = [] if emulator == "dosbox" else ["echo off"]
     autoexec += [f'mount {RESULTS_DRIVE} "{mounts[RESULTS_DRIVE]}"']
     autoexec += [f'imgmount {l} "{p}" -t floppy' for l, p in mounts.items() if l != RESULTS_DRIVE]
     autoexec += [f"{RESULTS_DRIVE}:", "CALL RUN.BAT"]
-    autoexec += ["exit"] if emulator == "dosbox" else [f"ECHO done>{RESULTS_DRIVE}:\\{DONE_MARKER}"]
+    autoexec += ["exit"] if emulator == "dosbox" else [f"ECHO {DONE_MARKER}"]
     return "\n".join([
         "[sdl]", "output=surface", "usescancodes=false",
         "[dosbox]", f"machine={machine}", "memsize=16",
@@ -332,7 +334,7 @@ def run_dosbox(workdir, machine, cycles, images, timeout, emulator="dosbox", cpu
         command = ["dosbox", "-conf", conf, "-exit"]
     else:
         env = os.environ
-        command = ["node", DOSBOX_X, workdir, conf, f"y/{DONE_MARKER}", str(timeout)]
+        command = ["node", DOSBOX_X, workdir, conf, DONE_MARKER, str(timeout)]
     try:
         done = subprocess.run(command, env=env, timeout=timeout + 30, cwd=workdir,
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
@@ -340,7 +342,7 @@ def run_dosbox(workdir, machine, cycles, images, timeout, emulator="dosbox", cpu
         raise RunError(f"{emulator} did not finish within {timeout} s (workdir {workdir})")
     if emulator == "dosbox-x" and done.returncode != 0:
         why = f"did not finish within {timeout} s" if done.returncode == 1 else "failed"
-        raise RunError(f"DOSBox-X {why}: {done.stderr.strip()} (workdir {workdir}, "
+        raise RunError(f"DOSBox-X {why}: {done.stderr.strip()[-2000:]} (workdir {workdir}, "
                        "log dosbox-x.log)")
 
 

@@ -23,29 +23,47 @@ CASES = [  # what, VER SET's version or None, cputype, the line DIRPICK prints
     ("a 286", None, "286", CPU_TOO_OLD),
 ]
 CPU_TYPES = {"dosbox": ("386",), "dosbox-x": ("8086", "286", "386")}
+BEGIN, END = "DIRPICK-OUTPUT-BEGIN", "DIRPICK-OUTPUT-END"
 
 
 def run(build, version, cputype, work, emulator):
+    """What DIRPICK printed (its lines, joined) and the exit code as IF
+    ERRORLEVEL sees it."""
     ydir = os.path.join(work, "y")
     os.makedirs(ydir)
     shutil.copy(os.path.join(build, "src/machine/dos/DIRPICK.COM"), ydir)
+    # DOSBox 0.74: the output redirected to a file. DOSBox-X (the emulators
+    # build) now and then crashes when a program with redirected output
+    # ends; there the lines come from its console output, between two
+    # markers.
+    if emulator == "dosbox":
+        command = "Y:\\DIRPICK.COM > Y:\\OUT.TXT\r\n"
+    else:
+        command = f"ECHO {BEGIN}\r\nY:\\DIRPICK.COM\r\nECHO {END}\r\n"
     with open(os.path.join(ydir, "RUN.BAT"), "w", newline="") as f:
         f.write("@echo off\r\n"
                 + (f"ver set {version}\r\n" if version else "")
-                + "Y:\\DIRPICK.COM > Y:\\OUT.TXT\r\n"
-                "IF ERRORLEVEL 3 GOTO OTHER\r\n"
+                + command
+                + "IF ERRORLEVEL 3 GOTO OTHER\r\n"
                 "IF ERRORLEVEL 2 GOTO TWO\r\n"
                 "ECHO 0 or 1>Y:\\EXIT.TXT\r\nGOTO END\r\n"
                 ":TWO\r\nECHO 2>Y:\\EXIT.TXT\r\nGOTO END\r\n"
                 ":OTHER\r\nECHO other>Y:\\EXIT.TXT\r\n:END\r\n")
     dr.run_dosbox(work, "vgaonly", 20000, {}, 60, emulator, cputype)
 
-    def read(name):
+    def read(path):
         try:
-            return open(os.path.join(ydir, name), errors="replace").read().strip()
+            return open(path, errors="replace").read().strip()
         except OSError:
             return None
-    return read("OUT.TXT"), read("EXIT.TXT")
+    if emulator == "dosbox":
+        out = read(os.path.join(ydir, "OUT.TXT"))
+    else:
+        lines = [l.strip() for l in (read(os.path.join(work, "dosbox-x.log")) or "").splitlines()]
+        lines = [l for l in lines if l]
+        out = "\n".join(lines[lines.index(BEGIN) + 1:lines.index(END)]) \
+            if BEGIN in lines and END in lines else None
+    return out, read(os.path.join(ydir, "EXIT.TXT"))
 
 
 def main():

@@ -7,12 +7,17 @@
 // Every file under WORKDIR goes into the emulator's file system at the
 // same relative path, CONF (a dosbox.conf, its paths relative to WORKDIR)
 // is the configuration. The emulator does not end on "exit" in
-// [autoexec], so the run waits until the file MARKER (relative to WORKDIR)
-// appears, then copies every file of the emulator's file system back into
-// WORKDIR and ends. Everything DOSBox-X prints goes to WORKDIR/dosbox-x.log.
+// [autoexec], so the session ends by printing the line MARKER (ECHO); once
+// it shows on the emulator's console output, every file of the emulator's
+// file system is copied back into WORKDIR and the run ends. Everything
+// DOSBox-X prints goes to WORKDIR/dosbox-x.log.
+//
+// The emulator is not asked anything while the session runs: a call into
+// it then (fsTree, every 50 ms) now and then crashed it with "null
+// function or function signature mismatch".
 //
 // Exit status: 0 when the marker appeared, 1 when it did not within
-// TIMEOUT_S seconds, 2 for bad arguments, 3 when the emulator crashed.
+// TIMEOUT_S seconds, 2 for bad arguments, 3 when the emulator failed.
 "use strict";
 
 const fs = require("fs");
@@ -55,37 +60,36 @@ async function main() {
   const [workdir, confPath, marker, timeoutText] = process.argv.slice(2);
   const timeout = Number(timeoutText);
   if (!workdir || !confPath || !marker || !(timeout > 0)) {
-    process.stderr.write("usage: run.js WORKDIR CONF MARKER TIMEOUT_S\n");
+    fs.writeSync(2, "usage: run.js WORKDIR CONF MARKER TIMEOUT_S\n");
     return 2;
   }
-  const log = fs.createWriteStream(path.join(workdir, "dosbox-x.log"));
   const init = [fs.readFileSync(confPath, "utf8")];
   for (const name of filesUnder(workdir))
     if (path.resolve(workdir, name) !== path.resolve(confPath))
       init.push({path: name, contents: fs.readFileSync(path.join(workdir, name))});
+  // Written synchronously, so that it is whole when the emulator fails.
+  const logFd = fs.openSync(path.join(workdir, "dosbox-x.log"), "w");
+  const log = {write: (text) => fs.writeSync(logFd, text)};
 
   const ci = await emulators.dosboxXNode(init);
   let crash = null;
-  ci.events().onStdout((text) => log.write(text + "\n"));
+  let done = false;
+  ci.events().onStdout((text) => {
+    log.write(text + "\n");
+    if (text.split(/\r?\n/).some((line) => line.trim() === marker))
+      done = true;
+  });
   ci.events().onMessage((type, ...args) => {
     log.write(`[${type}] ${args.join(" ")}\n`);
     if (type === "panic")
       crash = args.join(" ");
   });
 
-  // fsReadFile of a file that is not there never answers: look in the
-  // tree instead.
   const deadline = Date.now() + timeout * 1000;
-  let files = [];
-  while (Date.now() < deadline && crash === null) {
-    files = treeFiles(await ci.fsTree());
-    if (files.includes(marker))
-      break;
-    await sleep(50);
-  }
-  const done = files.includes(marker);
+  while (!done && crash === null && Date.now() < deadline)
+    await sleep(20);
   if (done) {
-    for (const name of files) {
+    for (const name of treeFiles(await ci.fsTree())) {
       if (name.startsWith(".jsdos/"))
         continue;
       const target = path.join(workdir, name);
@@ -96,12 +100,18 @@ async function main() {
   if (crash === null)
     await ci.exit();
   else
-    process.stderr.write(`DOSBox-X crashed: ${crash}\n`);
-  await new Promise((resolve) => log.end(resolve));
+    fs.writeSync(2, `DOSBox-X crashed: ${crash}\n`);
+  fs.closeSync(logFd);
   return done ? 0 : crash === null ? 1 : 3;
 }
 
-main().then((code) => process.exit(code), (error) => {
-  process.stderr.write(`run.js: ${error.stack || error}\n`);
-  process.exit(2);
-});
+// Errors thrown inside the emulator's own callbacks arrive here; their
+// message goes out in one synchronous write (an asynchronous one to a pipe
+// may be cut short by the exit).
+function fail(error) {
+  fs.writeSync(2, `run.js: ${error && error.stack || error}\n`.slice(0, 4000));
+  process.exit(3);
+}
+process.on("uncaughtException", fail);
+process.on("unhandledRejection", fail);
+main().then((code) => process.exit(code), fail);

@@ -296,12 +296,7 @@ def _batch(fixture, words):
 
 
 def dosbox_config(machine, cycles, mounts, emulator="dosbox", cputype="386"):
-    # DOSBox-X (the emulators build) shows a batch file on a mounted folder
-    # with 8 bytes of its own in front ("/" and seven NULs), so RUN.BAT's
-    # first line, "@echo off", is lost and its commands would be echoed
-    # over the caller's screen: echo is turned off here already.
-    autoexec = [] if emulator == "dosbox" else ["echo off"]
-    autoexec += [f'mount {RESULTS_DRIVE} "{mounts[RESULTS_DRIVE]}"']
+    autoexec = [f'mount {RESULTS_DRIVE} "{mounts[RESULTS_DRIVE]}"']
     autoexec += [f'imgmount {l} "{p}" -t floppy' for l, p in mounts.items() if l != RESULTS_DRIVE]
     autoexec += [f"{RESULTS_DRIVE}:", "CALL RUN.BAT"]
     autoexec += ["exit"] if emulator == "dosbox" else [f"ECHO {DONE_MARKER}"]

@@ -12,9 +12,8 @@
 // file system is copied back into WORKDIR and the run ends. Everything
 // DOSBox-X prints goes to WORKDIR/dosbox-x.log.
 //
-// The emulator is not asked anything while the session runs: a call into
-// it then (fsTree, every 50 ms) now and then crashed it with "null
-// function or function signature mismatch".
+// The emulator is not asked anything while the session runs, so the
+// session's timing is its own.
 //
 // Exit status: 0 when the marker appeared, 1 when it did not within
 // TIMEOUT_S seconds, 2 for bad arguments, 3 when the emulator failed.
@@ -63,10 +62,14 @@ async function main() {
     fs.writeSync(2, "usage: run.js WORKDIR CONF MARKER TIMEOUT_S\n");
     return 2;
   }
+  // Each file in a Uint8Array of its own: the emulator sends a view's whole
+  // ArrayBuffer, and a small Buffer from readFileSync is a view into
+  // Node's shared pool (the file would arrive with its neighbours' bytes).
   const init = [fs.readFileSync(confPath, "utf8")];
   for (const name of filesUnder(workdir))
     if (path.resolve(workdir, name) !== path.resolve(confPath))
-      init.push({path: name, contents: fs.readFileSync(path.join(workdir, name))});
+      init.push({path: name,
+                 contents: new Uint8Array(fs.readFileSync(path.join(workdir, name)))});
   // Written synchronously, so that it is whole when the emulator fails.
   const logFd = fs.openSync(path.join(workdir, "dosbox-x.log"), "w");
   const log = {write: (text) => fs.writeSync(logFd, text)};

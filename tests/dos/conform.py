@@ -198,7 +198,8 @@ def compare_screen(number, emu, dos):
     return problems
 
 
-def conform(build, name, machine, out=None, cycles=20000, emu=None, emulator="dosbox"):
+def conform(build, name, machine, out=None, cycles=20000, emu=None, emulator="dosbox",
+            floppy=None):
     scenario = load_scenarios()[name]
     options, words = split_args(scenario)
     if "--screen" in options:
@@ -217,7 +218,7 @@ def conform(build, name, machine, out=None, cycles=20000, emu=None, emulator="do
                      words=words, machine=machine, caller=caller, cycles=cycles,
                      workdir=os.path.join(workdir, "dosbox"),
                      elf=os.path.join(build, "src/machine/dos/dirpick_com.elf"),
-                     emulator=emulator)
+                     emulator=emulator, floppy=floppy)
     dos_dir = os.path.join(workdir, "dos")
     os.makedirs(dos_dir, exist_ok=True)
     for i, screen in enumerate(run.screens, 1):

@@ -270,7 +270,7 @@ def write_plan(path, keys, typeahead, capture_rows, caller, offsets):
         f.write(plan)
 
 
-def _batch(fixture, words):
+def _batch(fixture, words, program):
     lines = ["@echo off"]
     for letter, drive in fixture.drives.items():
         if drive.ready:
@@ -278,7 +278,7 @@ def _batch(fixture, words):
     lines.append(f"{fixture.current}:")
     y = RESULTS_DRIVE
     lines += [f"{y}:\\KEYFEED.COM I {y}:\\PLAN.BIN",
-              f"{y}:\\DIRPICK.COM {' '.join(words)}".rstrip(),
+              f"{program} {' '.join(words)}".rstrip(),
               # The key a notice leaves is read before the shell runs on.
               f"{y}:\\KEYFEED.COM D {y}:\\RESULT.BIN {''.join(l for l, d in fixture.drives.items() if d.ready)}",
               "IF ERRORLEVEL 255 GOTO E255",
@@ -342,8 +342,11 @@ def run_dosbox(workdir, machine, cycles, images, timeout, emulator="dosbox", cpu
 
 
 def run_dos(com, keyfeed, fixture_path, keys="", typeahead="", words=(), machine="vgaonly",
-            caller=None, cycles=20000, timeout=120, workdir=None, elf=None, emulator="dosbox"):
-    """Runs one scenario; returns a DosRun."""
+            caller=None, cycles=20000, timeout=120, workdir=None, elf=None, emulator="dosbox",
+            floppy=None):
+    """Runs one scenario; returns a DosRun. With floppy (an image holding
+    DIRPICK.COM), the program runs from that floppy as A: instead of from
+    Y:."""
     if machine not in MACHINES:
         raise RunError(f"machine must be one of {', '.join(MACHINES)}")
     with open(fixture_path, encoding="utf-8") as f:
@@ -354,14 +357,22 @@ def run_dos(com, keyfeed, fixture_path, keys="", typeahead="", words=(), machine
         ydir = os.path.join(workdir, "y")
         os.makedirs(ydir, exist_ok=True)
         images = fixture_image.build_images(fixture, os.path.join(workdir, "img"))
-        shutil.copy(com, os.path.join(ydir, "DIRPICK.COM"))
+        if floppy:
+            if "A" in images:
+                raise RunError("the fixture has an A: of its own")
+            images["A"] = os.path.join(workdir, "img", "program.img")
+            shutil.copy(floppy, images["A"])
+            program = "A:\\DIRPICK.COM"
+        else:
+            shutil.copy(com, os.path.join(ydir, "DIRPICK.COM"))
+            program = f"{RESULTS_DRIVE}:\\DIRPICK.COM"
         shutil.copy(keyfeed, os.path.join(ydir, "KEYFEED.COM"))
         key_list, ahead = key_words(keys), key_words(typeahead)
         capture_rows = 50 if "/50" in words or (caller and caller.mode >= 0x100) else 25
         write_plan(os.path.join(ydir, "PLAN.BIN"), key_list, ahead, capture_rows, caller,
                    window_offsets(elf))
         with open(os.path.join(ydir, "RUN.BAT"), "w", newline="") as f:
-            f.write(_batch(fixture, words))
+            f.write(_batch(fixture, words, program))
         run_dosbox(workdir, machine, cycles, images, timeout, emulator)
         result = os.path.join(ydir, "RESULT.BIN")
         if not os.path.exists(result):

@@ -42,6 +42,18 @@ std::string Join(const std::string &folder, std::string_view name) {
   return path;
 }
 
+// Whether folder or a folder above it holds ".git": only then can a git
+// repository's rules apply (libgit2 decides whether they do).
+bool InsideGitWorkTree(const std::string &folder) {
+  for (std::string at = folder;;) {
+    std::string git = at == "/" ? "/.git" : at + "/.git";
+    if (access(git.c_str(), F_OK) == 0) return true;
+    if (at == "/") return false;
+    at = at.substr(0, at.rfind('/'));
+    if (at.empty()) at = "/";
+  }
+}
+
 } // namespace
 
 // One folder as the listing of its parent holds it.
@@ -155,7 +167,9 @@ HostDrive::HostDrive(const std::string &folder, Settings settings)
   if (settings_.Ignore) {
     rules_ = std::make_unique<IgnoreRules>();
     std::string top;
-    int repo = rules_->OpenRepository(folder_, true, top);
+    int repo = InsideGitWorkTree(folder_)
+                   ? rules_->OpenRepository(folder_, true, top)
+                   : -1;
     if (repo >= 0 && (top == folder_ ||
                       folder_.compare(0, top.size() + 1, top + "/") == 0)) {
       std::string prefix =

@@ -45,20 +45,26 @@ std::string RulesOfIgnoreFile(std::string_view dir, std::string_view text) {
   return out;
 }
 
-IgnoreRules::IgnoreRules() {
-  git_libgit2_init();
-}
+IgnoreRules::IgnoreRules() = default;
 
 IgnoreRules::~IgnoreRules() {
   for (git_repository *repo : repos_)
     git_repository_free(repo);
   if (ignoreFiles_) git_repository_free(ignoreFiles_);
-  git_libgit2_shutdown();
+  if (started_) git_libgit2_shutdown();
+}
+
+void IgnoreRules::Start() {
+  // Only once there are rules to read: libgit2 starts by loading the
+  // system's TLS certificates, which costs a tree with none 10 ms.
+  if (!started_) git_libgit2_init();
+  started_ = true;
 }
 
 int IgnoreRules::OpenRepository(const std::string &folder, bool searchUp,
                                 std::string &workTree) {
   std::lock_guard<std::mutex> hold(lock_);
+  Start();
   git_repository *repo = nullptr;
   unsigned flags = searchUp ? 0 : GIT_REPOSITORY_OPEN_NO_SEARCH;
   if (git_repository_open_ext(&repo, folder.c_str(), flags, nullptr) != 0)
@@ -79,6 +85,7 @@ void IgnoreRules::AddIgnoreFile(std::string_view dir, std::string_view text) {
   std::string rules = RulesOfIgnoreFile(dir, text);
   if (rules.empty()) return;
   std::lock_guard<std::mutex> hold(lock_);
+  Start();
   if (!ignoreFiles_ && git_repository_new(&ignoreFiles_) != 0) {
     ignoreFiles_ = nullptr;
     return;

@@ -49,7 +49,10 @@ public:
   bool AnyIgnoreFile() const { return anyIgnoreFile_.load(); }
 
 private:
+  void Start();
+
   std::mutex lock_;
+  bool started_ = false;
   std::vector<git_repository *> repos_;
   git_repository *ignoreFiles_ = nullptr; // in memory: .ignore rules only
   std::atomic<bool> anyIgnoreFile_{false};

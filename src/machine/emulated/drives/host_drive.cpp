@@ -45,12 +45,15 @@ std::string Join(const std::string &folder, std::string_view name) {
 // Whether folder or a folder above it holds ".git": only then can a git
 // repository's rules apply (libgit2 decides whether they do).
 bool InsideGitWorkTree(const std::string &folder) {
-  for (std::string at = folder;;) {
-    std::string git = at == "/" ? "/.git" : at + "/.git";
-    if (access(git.c_str(), F_OK) == 0) return true;
-    if (at == "/") return false;
-    at = at.substr(0, at.rfind('/'));
-    if (at.empty()) at = "/";
+  std::string at = folder;
+  for (;;) {
+    std::size_t end = at.size();
+    at.append(at.size() > 1 ? "/.git" : ".git");
+    if (access(at.c_str(), F_OK) == 0) return true;
+    at.resize(end);
+    if (end <= 1) return false;
+    std::size_t slash = at.rfind('/');
+    at.resize(slash == 0 ? 1 : slash); // "/a" goes up to "/"
   }
 }
 

@@ -274,9 +274,33 @@ Terminal::Input Terminal::Read(int timeoutMs) {
       in.Word = FunctionKeyWord(static_cast<int>(ch));
     }
   } else if (r == OK) {
+    if (ch == 0x1B && DropUnknownSequence()) return in;
     in.Word = CharacterWord(static_cast<char32_t>(ch));
   }
   return in;
+}
+
+// ncurses hands over a key sequence its terminfo entry does not name
+// (Ctrl-Left or Shift-F5 under TERM=screen) as Esc and the rest as typed
+// characters. An Esc followed at once by "[" or "O" is such a key: the
+// whole sequence is read and the key does nothing, instead of ending the
+// tree as Esc would. A lone Esc, or Esc then another key, is Esc.
+bool Terminal::DropUnknownSequence() {
+  timeout(0); // the sequence's bytes have all arrived by now
+  wint_t next = 0;
+  int r = get_wch(&next);
+  if (r != OK || (next != '[' && next != 'O')) {
+    if (r == OK) unget_wch(static_cast<wchar_t>(next));
+    if (r == KEY_CODE_YES) ungetch(static_cast<int>(next));
+    return false;
+  }
+  // "O" and one byte (SS3); "[", parameters and one final byte (CSI).
+  for (;;) {
+    wint_t c = 0;
+    r = get_wch(&c);
+    if (r == KEY_CODE_YES) ungetch(static_cast<int>(c));
+    if (r != OK || next == 'O' || (c >= 0x40 && c <= 0x7E)) return true;
+  }
 }
 
 std::optional<Gesture> Terminal::ReadMouse() {

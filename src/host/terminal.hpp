@@ -64,6 +64,7 @@ private:
   void Style(uint8_t attr, attr_t &attrs, short &pair);
   void RenderStatus();
   std::optional<Gesture> ReadMouse();
+  bool DropUnknownSequence();
 
   FILE *tty_ = nullptr;
   bool titlePushed_ = false;

@@ -182,6 +182,22 @@ def case_page_keys_letters_q_and_the_mouse(ws):
     assert picked.result() == (0, (ws.path("beta") + "\n").encode())
 
 
+def case_keys_the_terminal_type_does_not_name_do_nothing(ws):
+    # tmux sends Ctrl-Left and Shift-F5 as xterm does; TERM=screen names
+    # neither, so they come as Esc and the rest of the sequence.
+    for name in ("alpha", "beta", "delta"):  # a "D" left over would find delta
+        ws.dir(name)
+    run = Run(ws, ["--drive", "C=" + ws.root], term="screen")
+    run.pane.wait_for("Selected path is C:\\")
+    run.pane.keys("Down")
+    run.pane.wait_for("Selected path is C:\\ALPHA")
+    run.pane.keys("C-Left", "S-F5")
+    run.pane.keys("Down")
+    run.pane.wait_for("Selected path is C:\\BETA")
+    run.pane.keys("Escape")  # a lone Esc is still Esc
+    assert run.result() == (0, (ws.root + "\n").encode())
+
+
 def case_mouse_given_back_after_a_signal(ws):
     ws.dir("x")
     run = Run(ws, ["--drive", "C=" + ws.root])

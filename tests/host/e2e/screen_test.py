@@ -103,13 +103,15 @@ def case_colours_on_every_terminal_type(ws):
                   term=term)
         run.pane.wait_for("Selected path is C:\\")
         run.pane.keys("Down")
-        screen = run.pane.wait_for("Selected path is C:\\ONE", colours=True)
+        run.pane.wait_for("Selected path is C:\\ONE")
+        # The strip and the tree's rows may reach tmux in more than one
+        # write: wait for each colour rather than read the screen once.
         if term in expected:
             for want in expected[term]:
-                assert want in screen, (term, want, screen)
+                run.pane.wait_for(want, colours=True)
         else:  # no colour at all: the highlight in reverse video
+            screen = run.pane.wait_for("7m\x1b[39m\x1b[49mONE", colours=True)
             assert "44m" not in screen and "47m" not in screen, screen
-            assert "7m\x1b[39m\x1b[49mONE" in screen, screen
         run.pane.keys("Escape")
         assert run.result()[0] == 0, term
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Timings of DIRPICK.COM in DOSBox at a fixed cycles= setting.
 
-    measure.py --build DIR [--cycles N] [--dirs N]
+    measure.py --build DIR [--cycles N] [--dirs N] [--emulator dosbox|dosbox-x]
 
 - start to first screen: from KEYFEED's install to the program's first
   wait for a key, on a drive of about --dirs directories (30 in the root,
@@ -43,6 +43,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--cycles", type=int, default=20000)
     parser.add_argument("--dirs", type=int, default=1500)
+    parser.add_argument("--emulator", choices=dr.EMULATORS, default="dosbox")
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="dirpick-measure-")
     try:
@@ -51,10 +52,11 @@ def main():
         com = os.path.join(args.build, "src/machine/dos/DIRPICK.COM")
         keyfeed = os.path.join(args.build, "tests/dos/KEYFEED.COM")
         measure = os.path.join(args.build, "tests/dos/MEASURE.COM")
-        print(f"cycles=fixed {args.cycles}")
+        print(f"{args.emulator}, cycles=fixed {args.cycles}")
         for machine in dr.MACHINES:
             run = dr.run_dos(com, keyfeed, fixture, keys="Esc", machine=machine,
-                             cycles=args.cycles, timeout=600, workdir=os.path.join(work, machine))
+                             cycles=args.cycles, timeout=600, workdir=os.path.join(work, machine),
+                             emulator=args.emulator)
             if not run.snapshot_ticks:
                 raise dr.RunError(f"{machine}: no screen")
             first = (run.snapshot_ticks[0] - run.install_ticks) * TICK
@@ -63,7 +65,8 @@ def main():
             shutil.copy(measure, os.path.join(ydir, "MEASURE.COM"))
             with open(os.path.join(ydir, "RUN.BAT"), "w", newline="") as f:
                 f.write("@echo off\r\nY:\\MEASURE.COM Y:\\M.TXT\r\n")
-            dr.run_dosbox(os.path.join(work, machine + "-m"), machine, args.cycles, {}, 300)
+            dr.run_dosbox(os.path.join(work, machine + "-m"), machine, args.cycles, {}, 300,
+                          args.emulator)
             words = open(os.path.join(ydir, "M.TXT")).read().split()
             numbers = dict(zip(words[0::2], map(int, words[1::2])))
             rounds = numbers["rounds"]

@@ -2,6 +2,9 @@
 // command line.
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,13 @@
 #include "runner/scenario.hpp"
 
 namespace {
+
+// A path of this test process's own under the temporary folder: several
+// builds run these tests side by side on one machine.
+std::filesystem::path ScratchPath(const std::string &name) {
+  return std::filesystem::temp_directory_path() /
+         (name + "-" + std::to_string(::getpid()));
+}
 
 runner::ScenarioOptions Demo(const std::string &keys) {
   runner::ScenarioOptions options;
@@ -48,8 +58,9 @@ TEST(Scenario, RunningOutOfKeysStopsTheProgram) {
   EXPECT_EQ(result.Screens.size(), 2u);
 }
 
+// Every wait's screen, and the whole screen the program left at exit.
 TEST(Scenario, WritesEachScreenAsAFile) {
-  auto dir = std::filesystem::temp_directory_path() / "dirpick-emu-screens";
+  auto dir = ScratchPath("dirpick-emu-screens");
   std::filesystem::remove_all(dir);
   auto options = Demo("Down Esc");
   options.ScreensDir = dir.string();
@@ -58,11 +69,22 @@ TEST(Scenario, WritesEachScreenAsAFile) {
   EXPECT_EQ(emu::ReadScreenFile((dir / "001.txt").string()), result.Screens[0]);
   EXPECT_EQ(emu::ReadScreenFile((dir / "002.txt").string()), result.Screens[1]);
   EXPECT_FALSE(std::filesystem::exists(dir / "003.txt"));
+  emu::ScreenFile exit = emu::ReadScreenFile((dir / "exit.txt").string());
+  EXPECT_EQ(exit, result.Exit);
+  EXPECT_EQ(exit.Mode, 3);
+  EXPECT_EQ(exit.Rows, 25);
+  EXPECT_EQ(exit.CursorColumn, result.Final.CursorColumn);
+  std::filesystem::remove_all(dir);
+
+  options = Demo("Down"); // the keys run out: the program never ends
+  options.ScreensDir = dir.string();
+  runner::RunScenario(options);
+  EXPECT_FALSE(std::filesystem::exists(dir / "exit.txt"));
   std::filesystem::remove_all(dir);
 }
 
 TEST(Scenario, TheCallersScreenFileIsPutBackOnAMonochromeAdapter) {
-  auto path = std::filesystem::temp_directory_path() / "dirpick-caller.txt";
+  auto path = ScratchPath("dirpick-caller.txt");
   emu::Pc::Config config;
   config.Kind = emu::Adapter::Mda;
   config.Mode = 7;

@@ -68,8 +68,7 @@ uint16_t BiosReadKey() {
   Pc &pc = Pc::Current();
   while (M().Keys.Empty())
     M().Idle(pc);
-  M().LastKeyRead = M().Keys.Take();
-  return *M().LastKeyRead;
+  return M().Keys.Take();
 }
 
 bool BiosKeyWaiting() {

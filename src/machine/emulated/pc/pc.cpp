@@ -142,10 +142,6 @@ bool Pc::WaitIsPoll() const {
   return impl_->Polling;
 }
 
-std::optional<uint16_t> Pc::LastKeyRead() const {
-  return impl_->LastKeyRead;
-}
-
 std::vector<uint16_t> Pc::WaitingKeys() const {
   return impl_->Keys.Words();
 }

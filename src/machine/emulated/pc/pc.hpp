@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,9 +101,6 @@ public:
   // dropped.
   bool PushKey(uint16_t word);
   std::vector<uint16_t> WaitingKeys() const;
-  // The last word the program read (BiosReadKey), empty before the first:
-  // what it last acted on, for a front end to tell how a run ended.
-  std::optional<uint16_t> LastKeyRead() const;
   // Called when the program waits for a key (BiosReadKey or BiosKeyWaiting
   // with the queue empty). It pushes a key, or returns without one (the
   // wait goes on: BiosReadKey calls it again, BiosKeyWaiting answers no),

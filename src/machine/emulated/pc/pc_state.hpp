@@ -2,7 +2,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 
 #include "machine/emulated/pc/dos_kernel.hpp"
 #include "machine/emulated/pc/key_queue.hpp"
@@ -22,7 +21,6 @@ struct Pc::Impl {
   VideoCard Video;
   bool InterruptsOn = true;
   KeyQueue Keys;
-  std::optional<uint16_t> LastKeyRead;
   std::function<void(Pc &)> IdleHook;
   bool Polling = false; // the idle hook runs for BiosKeyWaiting
   DosKernel Dos;

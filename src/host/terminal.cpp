@@ -154,10 +154,6 @@ void Terminal::Close() {
   tcsetattr(fileno(tty_), TCSADRAIN, &SavedModes);
 }
 
-void Terminal::Invalidate() {
-  full_ = true;
-}
-
 void Terminal::Style(uint8_t attr, attr_t &attrs, short &pair) {
   CellStyle s = StyleOf(attr, palette_, false);
   pair = 0;

@@ -43,11 +43,6 @@ public:
   // title it had is put back by Close (xterm's title stack, which tmux and
   // most terminals keep; others leave the text).
   void SetTitle(const std::string &text);
-  // Where the PC screen's top-left cell stands on the terminal (0-based).
-  int ScreenTop() const { return top_; }
-  int ScreenLeft() const { return left_; }
-  // The next Render redraws everything (after a resize or a resume).
-  void Invalidate();
 
   struct Input {
     bool Resized = false;

@@ -12,6 +12,11 @@ import terminal_test
 from terminal_test import Run
 from tmux_pane import Pane, Workspace, wait_for_file
 
+# The key help is drawn once the tree is read and the program waits for a
+# key; the selected-path strip already shows during the scan, when the
+# tree's rows are not drawn and PgDn, letters and the mouse do nothing yet.
+TREE_SHOWN = "Navigate tree using"
+
 
 def tree_names(screen):
     """The names on the tree's rows, top to bottom."""
@@ -36,7 +41,7 @@ def case_names_show_and_dp_cds_into_an_accented_folder(ws):
     pane = Pane("bash --norc --noprofile -c %s" % q(script),
                 env={"PATH": path})
     ws.panes.append(pane)
-    screen = pane.wait_for("Selected path is C:\\")
+    screen = pane.wait_for(TREE_SHOWN)
     # Sorted by DOS name as code page 437 bytes: Ü (9Ah) after the ASCII.
     assert tree_names(screen) == ["CAF_~1", "DOKUME~1", "MOIDOK~1",
                                   "RÉSUMÉ", "2024", "START", "XIAZAI",
@@ -61,7 +66,7 @@ def case_start_folder_given_as_dir(ws):
                   ["/q+", "../Документы/./deep/"]):
         for key, expected in (("Escape", caller), ("Enter", target)):
             run = Run(ws, drive + words, start=caller)
-            screen = run.pane.wait_for("Selected path is C:\\")
+            screen = run.pane.wait_for(TREE_SHOWN)
             assert tree_names(screen) == ["CALLER", "DOKUME~1", "DEEP",
                                           "OTHER"], screen
             if key == "Enter":

@@ -13,6 +13,11 @@ import time
 
 from tmux_pane import Pane, Workspace, wait_for_file
 
+# The key help is drawn once the tree is read and the program waits for a
+# key; the selected-path strip already shows during the scan, when the
+# tree's rows are not drawn and PgDn, letters and the mouse do nothing yet.
+TREE_SHOWN = "Navigate tree using"
+
 DIRPICK = None
 
 
@@ -54,7 +59,7 @@ def home(ws):
 def case_centred_with_the_host_path_below(ws):
     args = home(ws)
     run = Run(ws, args, width=100, height=30)
-    run.pane.wait_for("Selected path is C:\\")
+    run.pane.wait_for(TREE_SHOWN)
     rows = run.rows()
     # 80 x 25 in 100 x 30: 10 columns and 2 rows of margin at the top left.
     frame = [i for i, r in enumerate(rows) if "╔" in r]
@@ -76,7 +81,7 @@ def case_long_host_path_is_shortened_in_the_middle(ws):
     deep = "a-rather-long-folder-name/" * 4 + "the-end"
     ws.dir(deep)
     run = Run(ws, ["--drive", "C=" + ws.root], width=80, height=26)
-    run.pane.wait_for("Selected path is C:\\")
+    run.pane.wait_for(TREE_SHOWN)
     for _ in range(5):
         run.pane.keys("Down")
     run.pane.wait_for("Selected path is C:" + "\\A-RATH~1" * 4 + "\\THE-END")
@@ -101,7 +106,7 @@ def case_colours_on_every_terminal_type(ws):
     for term in list(expected) + ["xterm-mono"]:
         run = Run(ws, ["--drive", "C=" + ws.root, "--color=always"],
                   term=term)
-        run.pane.wait_for("Selected path is C:\\")
+        run.pane.wait_for(TREE_SHOWN)
         run.pane.keys("Down")
         run.pane.wait_for("Selected path is C:\\ONE")
         # The strip and the tree's rows may reach tmux in more than one
@@ -124,7 +129,7 @@ def case_rows_from_the_terminal_height(ws):
                                (60, ["--rows", "25"], 25),
                                (60, ["--rows", "43"], 43)):
         run = Run(ws, ["--drive", "C=" + ws.root] + args, height=height)
-        run.pane.wait_for("Selected path is C:\\")
+        run.pane.wait_for(TREE_SHOWN)
         screen = run.rows()
         top = [i for i, r in enumerate(screen) if "Selected path" in r][0] - 1
         bottom = [i for i, r in enumerate(screen) if "Navigate tree" in r][0]
@@ -152,7 +157,7 @@ def case_page_keys_letters_q_and_the_mouse(ws):
     for name in ["alpha", "beta", "bravo"] + ["d%d" % i for i in range(10, 49)]:
         ws.dir(name)
     run = Run(ws, ["--drive", "C=" + ws.root], term="screen")
-    run.pane.wait_for("Selected path is C:\\")
+    run.pane.wait_for(TREE_SHOWN)
     run.pane.keys("NPage")  # 11 rows a page: C:\ 0, ALPHA 1, ..., D17 11
     run.pane.wait_for("Selected path is C:\\D17")
     run.pane.keys("End")
@@ -175,7 +180,7 @@ def case_page_keys_letters_q_and_the_mouse(ws):
     assert run.pane.display("#{mouse_any_flag}") == "0", "mouse left on"
 
     picked = Run(ws, ["--drive", "C=" + ws.root], term="screen")
-    picked.pane.wait_for("Selected path is C:\\")
+    picked.pane.wait_for(TREE_SHOWN)
     rows = picked.rows()
     beta = [i for i, r in enumerate(rows) if "── BETA" in r][0]
     column = rows[beta].index("BETA")
@@ -190,7 +195,7 @@ def case_keys_the_terminal_type_does_not_name_do_nothing(ws):
     for name in ("alpha", "beta", "delta"):  # a "D" left over would find delta
         ws.dir(name)
     run = Run(ws, ["--drive", "C=" + ws.root], term="screen")
-    run.pane.wait_for("Selected path is C:\\")
+    run.pane.wait_for(TREE_SHOWN)
     run.pane.keys("Down")
     run.pane.wait_for("Selected path is C:\\ALPHA")
     run.pane.keys("C-Left", "S-F5")

@@ -65,7 +65,7 @@ struct HostDrive::Entry {
   uint8_t Attr;
   bool Link;
   int8_t Enterable = -1;         // -1 not asked yet, else 0 or 1
-  uint32_t AskedIn = 0;          // the epoch_ Enterable was found in
+  uint32_t AskedIn = 0;          // Changes() when Enterable was found
   uint32_t Contents = NoListing; // none: listed, not read
   uint32_t NameAt = 0;           // the host name, in the listing's block
   dev_t Dev = 0;                 // for a link, of the folder it leads to
@@ -234,8 +234,8 @@ bool HostDrive::Ready() {
   lastReady_ = false;
   if (readyFd_ < 0 || fstat(readyFd_, &st) != 0 || st.st_nlink == 0)
     return false;
-  if (pathCheckedIn_ != epoch_) {
-    pathCheckedIn_ = epoch_;
+  if (pathCheckedIn_ != Changes()) {
+    pathCheckedIn_ = Changes();
     pathSame_ = stat(folder_.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
                 st.st_dev == dev_ && st.st_ino == ino_;
   }
@@ -552,8 +552,8 @@ uint16_t HostDrive::CanEnter(const DosPath &dir) {
   if (e.Enterable < 0 && e.Contents != NoListing) {
     Ensure(e.Contents); // read anyway next; it knows
     e.Enterable = At(e.Contents).Searchable;
-    e.AskedIn = epoch_;
-  } else if (e.Enterable < 0 || e.AskedIn != epoch_) {
+    e.AskedIn = Changes();
+  } else if (e.Enterable < 0 || e.AskedIn != Changes()) {
     // Once the user has had time to change things: still the directory
     // that was listed, and one that can be searched.
     std::string host = HostPathOf(found.Parent, e);
@@ -563,7 +563,7 @@ uint16_t HostDrive::CanEnter(const DosPath &dir) {
                  st.st_dev == e.Dev && st.st_ino == e.Ino);
     e.Enterable =
         same && faccessat(AT_FDCWD, host.c_str(), X_OK, AT_EACCESS) == 0;
-    e.AskedIn = epoch_;
+    e.AskedIn = Changes();
   }
   return e.Enterable ? 0 : DosErrPathNotFound;
 }

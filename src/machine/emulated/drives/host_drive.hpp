@@ -69,7 +69,6 @@ public:
   uint16_t List(const DosPath &dir, std::vector<DosEntry> &out) override;
   uint16_t CanEnter(const DosPath &dir) override;
   std::string HostPath(const DosPath &dir) override;
-  void MayHaveChanged() override { ++epoch_; }
 
   // The drive's folder, as a real path.
   const std::string &Folder() const { return folder_; }
@@ -133,7 +132,6 @@ private:
   std::atomic<uint64_t> tooDeep_{0};
   std::set<std::pair<dev_t, ino_t>> shown_; // with Follow: folders read
   std::function<void()> readHook_;
-  uint32_t epoch_ = 0; // counts the waits for a key
   // The last path resolved and the listing of each of its steps.
   DosPath lastPath_;
   std::vector<Found> lastSteps_;

@@ -95,16 +95,24 @@ uint16_t DosKernel::GetCurrentDir(uint8_t drive, char *path) {
   Drive *disk = drive <= 26 ? DriveAt(letter) : nullptr;
   if (!disk) return DosErrInvalidDrive;
   if (!disk->Ready()) return DosErrNotReady;
-  std::string text = DosPathText(letter, paths_[Index(letter)]).substr(3);
-  std::memcpy(path, text.c_str(), text.size() + 1);
+  // "A\B" for C:\A\B, as the current-directory table holds it after "C:\".
+  char *out = path;
+  for (const std::string &part : paths_[Index(letter)]) {
+    if (out != path) *out++ = '\\';
+    std::memcpy(out, part.data(), part.size());
+    out += part.size();
+  }
+  *out = '\0';
   return 0;
 }
 
-uint16_t DosKernel::TakeDrive(std::string &text, char &letter) const {
+uint16_t DosKernel::TakeDrive(std::string_view &text, char &letter) const {
   letter = current_;
   if (text.size() >= 2 && text[1] == ':') {
-    letter = UpperAscii(text.substr(0, 1))[0];
-    text.erase(0, 2);
+    letter = text[0];
+    if (letter >= 'a' && letter <= 'z')
+      letter = static_cast<char>(letter - 'a' + 'A');
+    text.remove_prefix(2);
   }
   Drive *disk = DriveAt(letter);
   if (!disk) return DosErrInvalidDrive;
@@ -112,46 +120,74 @@ uint16_t DosKernel::TakeDrive(std::string &text, char &letter) const {
   return 0;
 }
 
-uint16_t DosKernel::Walk(char letter, const std::string &text,
-                         DosPath &path) const {
+uint16_t DosKernel::Walk(char letter, std::string_view text) {
   Drive *disk = DriveAt(letter);
-  std::size_t at = 0;
+  Known &known = known_[Index(letter)];
+  if (known.Changes != disk->Changes()) {
+    known.Changes = disk->Changes();
+    known.Path.clear();
+  }
+  DosPath &path = walked_;
+  // same: the leading components that are known ones; checked: those
+  // whose every leading part is known or was entered on this walk.
+  std::size_t at = 0, same = 0, checked = 0;
   if (!text.empty() && IsSeparator(text[0])) {
     path.clear(); // from the root: the current directory is not needed
     at = 1;
   } else {
     path = paths_[Index(letter)];
+    while (same < path.size() && same < known.Path.size() &&
+           path[same] == known.Path[same])
+      ++same;
+    checked = same;
   }
   while (at < text.size()) {
     std::size_t end = at;
     while (end < text.size() && !IsSeparator(text[end]))
       ++end;
-    std::string part = UpperAscii(text.substr(at, end - at));
+    std::string_view given = text.substr(at, end - at);
     at = end + 1;
-    if (part == ".") continue;
-    if (part == "..") {
+    if (given == ".") continue;
+    if (given == "..") {
       if (path.empty()) return DosErrPathNotFound;
       path.pop_back();
+      same = std::min(same, path.size());
+      checked = std::min(checked, path.size());
       continue;
     }
     // An empty part is "\\" inside the text; a trailing "\" is let pass.
-    if (part.empty() && end == text.size()) break;
+    if (given.empty() && end == text.size()) break;
+    std::string &part = path.emplace_back(given);
+    for (char &ch : part)
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     if (!IsDosName(part)) return DosErrPathNotFound;
-    path.push_back(part);
-    if (uint16_t error = disk->CanEnter(path)) return error;
+    if (same + 1 == path.size() && same < known.Path.size() &&
+        known.Path[same] == part) {
+      ++same;
+    } else if (uint16_t error = disk->CanEnter(path)) {
+      return error;
+    }
+    if (checked + 1 == path.size()) ++checked;
+  }
+  if (checked == path.size() && same < path.size()) {
+    known.Path.resize(same);
+    known.Path.insert(known.Path.end(), path.begin() + same, path.end());
   }
   return 0;
 }
 
 uint16_t DosKernel::ChangeDir(const std::string &given) {
-  std::string text = given;
+  std::string_view text = given;
   char letter = 0;
   if (uint16_t error = TakeDrive(text, letter)) return error;
   if (text.empty()) return DosErrPathNotFound;
-  DosPath path;
-  if (uint16_t error = Walk(letter, text, path)) return error;
-  if (DosPathText(letter, path).size() > MaxDirText) return DosErrPathNotFound;
-  paths_[Index(letter)] = path;
+  if (uint16_t error = Walk(letter, text)) return error;
+  // The length of its "X:\A\B" text.
+  std::size_t length = walked_.empty() ? 3 : 2;
+  for (const std::string &part : walked_)
+    length += 1 + part.size();
+  if (length > MaxDirText) return DosErrPathNotFound;
+  std::swap(paths_[Index(letter)], walked_);
   return 0;
 }
 
@@ -174,30 +210,32 @@ void DosKernel::EndSearch(DosFindRecord &dta) {
 uint16_t DosKernel::FindFirst(const std::string &given, uint16_t attributes) {
   DosFindRecord &dta = *dta_;
   EndSearch(dta);
-  std::string text = given;
+  std::string_view text = given;
   char letter = 0;
   if (uint16_t error = TakeDrive(text, letter)) return error;
   std::size_t split = text.find_last_of("\\/");
-  std::string dirPart =
-      split == std::string::npos ? "" : text.substr(0, split == 0 ? 1 : split);
-  std::string namePart =
-      split == std::string::npos ? text : text.substr(split + 1);
+  std::string_view dirPart = split == std::string_view::npos
+                                 ? std::string_view()
+                                 : text.substr(0, split == 0 ? 1 : split);
+  std::string_view namePart =
+      split == std::string_view::npos ? text : text.substr(split + 1);
   if (namePart.empty()) return DosErrPathNotFound;
-  DosPath dir;
-  if (uint16_t error = Walk(letter, dirPart, dir)) return error;
-  std::vector<DosEntry> entries;
-  if (uint16_t error = DriveAt(letter)->List(dir, entries)) return error;
-  if (!dir.empty()) {
-    entries.insert(entries.begin(),
-                   {DosEntry{".", 0x10, 0}, DosEntry{"..", 0x10, 0}});
-  }
+  if (uint16_t error = Walk(letter, dirPart)) return error;
+  if (uint16_t error = DriveAt(letter)->List(walked_, listed_)) return error;
   FcbName mask = ToFcb(namePart);
   Search search;
   search.Live = true;
   search.Dta = &dta;
-  for (auto &entry : entries)
+  auto offer = [&](const DosEntry &entry) {
     if (Admits(entry.Attr, attributes) && FcbMatches(mask, ToFcb(entry.Name)))
       search.Matches.push_back(entry);
+  };
+  if (!walked_.empty()) {
+    offer(DosEntry{".", 0x10, 0});
+    offer(DosEntry{"..", 0x10, 0});
+  }
+  for (const DosEntry &entry : listed_)
+    offer(entry);
   if (search.Matches.empty()) return DosErrNoMoreFiles;
   searches_.push_back(std::move(search));
   dta.Reserved[DtaDrive] = static_cast<uint8_t>(letter - 'A' + 1);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/emulated/pc/drive.hpp"
@@ -44,12 +45,19 @@ private:
     std::vector<DosEntry> Matches;
   };
 
+  // A drive's directories found enterable since it last may have changed:
+  // every leading part of Path. A walk along them asks the drive no more.
+  struct Known {
+    uint32_t Changes = 0;
+    DosPath Path;
+  };
+
   // Splits a leading "X:" off text (letter 0 when absent) and checks the
   // drive: 0, 15 when absent, 152 when not ready.
-  uint16_t TakeDrive(std::string &text, char &letter) const;
+  uint16_t TakeDrive(std::string_view &text, char &letter) const;
   // Walks the components of text from the root or from the drive's current
-  // directory, each named one entered with CanEnter.
-  uint16_t Walk(char letter, const std::string &text, DosPath &path) const;
+  // directory into walked_, each named one entered with CanEnter.
+  uint16_t Walk(char letter, std::string_view text);
   void EndSearch(DosFindRecord &dta);
   uint16_t Deliver(DosFindRecord &dta);
 
@@ -59,6 +67,9 @@ private:
   DosFindRecord defaultDta_{};
   DosFindRecord *dta_ = &defaultDta_;
   std::vector<Search> searches_;
+  std::array<Known, 26> known_;
+  DosPath walked_;               // the last walk's result
+  std::vector<DosEntry> listed_; // the last directory listed
 };
 
 } // namespace emu

@@ -18,45 +18,48 @@ bool IsNameChar(char ch) {
   return std::strchr("\"/\\[]:|<>+=;,*?.", ch) == nullptr;
 }
 
-bool IsField(const std::string &text, std::size_t maxLength) {
+bool IsField(std::string_view text, std::size_t maxLength) {
   if (text.empty() || text.size() > maxLength) return false;
   for (char ch : text)
     if (!IsNameChar(ch)) return false;
   return true;
 }
 
-// Copies one field of a name or mask into its FCB slot.
-void FillField(const std::string &text, char *field, std::size_t width) {
+char UpperAsciiChar(char ch) {
+  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
+// Copies one field of a name or mask into its FCB slot, upper-cased.
+void FillField(std::string_view text, char *field, std::size_t width) {
   for (std::size_t i = 0; i < width && i < text.size(); ++i) {
     if (text[i] == '*') {
       for (std::size_t k = i; k < width; ++k)
         field[k] = '?';
       return;
     }
-    field[i] = text[i];
+    field[i] = UpperAsciiChar(text[i]);
   }
 }
 
 } // namespace
 
-bool IsDosName(const std::string &name) {
+bool IsDosName(std::string_view name) {
   auto dot = name.find('.');
-  if (dot == std::string::npos) return IsField(name, 8);
+  if (dot == std::string_view::npos) return IsField(name, 8);
   return IsField(name.substr(0, dot), 8) && IsField(name.substr(dot + 1), 3);
 }
 
-FcbName ToFcb(const std::string &nameOrMask) {
+FcbName ToFcb(std::string_view nameOrMask) {
   FcbName fcb;
   fcb.fill(' ');
   if (nameOrMask == "." || nameOrMask == "..") {
     std::memcpy(fcb.data(), nameOrMask.data(), nameOrMask.size());
     return fcb;
   }
-  std::string upper = UpperAscii(nameOrMask);
-  auto dot = upper.find('.');
-  FillField(upper.substr(0, dot), fcb.data(), 8);
-  if (dot != std::string::npos)
-    FillField(upper.substr(dot + 1), fcb.data() + 8, 3);
+  auto dot = nameOrMask.find('.');
+  FillField(nameOrMask.substr(0, dot), fcb.data(), 8);
+  if (dot != std::string_view::npos)
+    FillField(nameOrMask.substr(dot + 1), fcb.data() + 8, 3);
   return fcb;
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "machine/emulated/pc/drive.hpp"
 
@@ -14,14 +15,14 @@ std::string UpperAscii(std::string text);
 // A file or directory name DOS accepts: 1-8 characters, optionally a dot
 // and 1-3 more, none of them blanks, control characters, wildcards or
 // "\"/:*?<>|+,;=[]. Expects upper case; "." and ".." are not names.
-bool IsDosName(const std::string &name);
+bool IsDosName(std::string_view name);
 
 // The FCB form: name in 8 characters and extension in 3, blank padded. In a
 // mask "*" fills the rest of its field with "?". "." and ".." keep their
 // dots in the name field. Characters beyond a field's width are dropped,
 // as DOS drops them.
 using FcbName = std::array<char, 11>;
-FcbName ToFcb(const std::string &nameOrMask);
+FcbName ToFcb(std::string_view nameOrMask);
 
 // DOS wildcard matching on the FCB forms: "?" matches any character,
 // padding blanks included; anything else must be equal.

@@ -43,11 +43,17 @@ public:
 
   // Called after every wait for a key: what the drive knows about its
   // directories may be out of date (the user had time to change them).
-  virtual void MayHaveChanged() {}
+  void MayHaveChanged() { ++changes_; }
+  // How many times that happened. In between, while the drive is ready,
+  // List and CanEnter give the same answer for the same path each time.
+  uint32_t Changes() const { return changes_; }
 
   // The host folder a DOS directory stands for, byte-exact; empty for
   // drives with no host folder behind them (memory drives).
   virtual std::string HostPath(const DosPath & /*dir*/) { return {}; }
+
+private:
+  uint32_t changes_ = 0;
 };
 
 } // namespace emu

@@ -12,8 +12,6 @@ namespace emu {
 
 namespace {
 
-Pc *installed = nullptr;
-
 const char *AdapterName(Adapter kind) {
   switch (kind) {
   case Adapter::Mda:
@@ -50,25 +48,18 @@ Pc::Pc(const Config &config) : impl_(std::make_unique<Impl>(config)) {
 }
 
 Pc::~Pc() {
-  if (installed == this) installed = nullptr;
+  if (installed_ == this) installed_ = nullptr;
 }
 
 void Pc::Install() {
-  installed = this;
+  installed_ = this;
 }
 
-Pc &Pc::Current() {
-  if (!installed) {
-    std::fputs("emulated PC: a machine function was called with no Pc "
-               "installed\n",
-               stderr);
-    std::abort();
-  }
-  return *installed;
-}
-
-Pc::Impl &Pc::State() {
-  return *impl_;
+void Pc::NoneInstalled() {
+  std::fputs("emulated PC: a machine function was called with no Pc "
+             "installed\n",
+             stderr);
+  std::abort();
 }
 
 Adapter Pc::Kind() const {

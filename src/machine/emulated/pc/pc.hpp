@@ -68,7 +68,11 @@ public:
 
   // Makes this the machine that machine.hpp's functions act on.
   void Install();
-  static Pc &Current();
+  // Inline: every call of the program goes through it.
+  static Pc &Current() {
+    if (!installed_) NoneInstalled();
+    return *installed_;
+  }
 
   // ---- Video ----
   Adapter Kind() const;
@@ -128,9 +132,12 @@ public:
   uint8_t ExitCode() const;
 
   struct Impl;
-  Impl &State();
+  Impl &State() { return *impl_; }
 
 private:
+  [[noreturn]] static void NoneInstalled();
+
+  static inline Pc *installed_ = nullptr;
   std::unique_ptr<Impl> impl_;
 };
 

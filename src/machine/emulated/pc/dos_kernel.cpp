@@ -220,8 +220,11 @@ uint16_t DosKernel::FindFirst(const std::string &given, uint16_t attributes) {
   std::string_view namePart =
       split == std::string_view::npos ? text : text.substr(split + 1);
   if (namePart.empty()) return DosErrPathNotFound;
-  if (uint16_t error = Walk(letter, dirPart)) return error;
-  if (uint16_t error = DriveAt(letter)->List(walked_, listed_)) return error;
+  // A mask without a directory searches the current one as it is.
+  if (!dirPart.empty())
+    if (uint16_t error = Walk(letter, dirPart)) return error;
+  const DosPath &dir = dirPart.empty() ? paths_[Index(letter)] : walked_;
+  if (uint16_t error = DriveAt(letter)->List(dir, listed_)) return error;
   FcbName mask = ToFcb(namePart);
   Search search;
   search.Live = true;
@@ -230,7 +233,7 @@ uint16_t DosKernel::FindFirst(const std::string &given, uint16_t attributes) {
     if (Admits(entry.Attr, attributes) && FcbMatches(mask, ToFcb(entry.Name)))
       search.Matches.push_back(entry);
   };
-  if (!walked_.empty()) {
+  if (!dir.empty()) {
     offer(DosEntry{".", 0x10, 0});
     offer(DosEntry{"..", 0x10, 0});
   }

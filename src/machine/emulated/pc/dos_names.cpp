@@ -12,16 +12,21 @@ std::string UpperAscii(std::string text) {
 
 namespace {
 
-bool IsNameChar(char ch) {
-  auto byte = static_cast<unsigned char>(ch);
-  if (byte <= 0x20 || (ch >= 'a' && ch <= 'z')) return false;
-  return std::strchr("\"/\\[]:|<>+=;,*?.", ch) == nullptr;
-}
+// The bytes a name may hold: none up to the blank, no lower case letter,
+// no wildcard, separator or other character DOS keeps out of names.
+constexpr std::array<bool, 256> NameChars = [] {
+  std::array<bool, 256> table{};
+  for (int byte = 0x21; byte < 256; ++byte)
+    table[static_cast<std::size_t>(byte)] = !(byte >= 'a' && byte <= 'z');
+  for (const char *ch = "\"/\\[]:|<>+=;,*?."; *ch; ++ch)
+    table[static_cast<unsigned char>(*ch)] = false;
+  return table;
+}();
 
 bool IsField(std::string_view text, std::size_t maxLength) {
   if (text.empty() || text.size() > maxLength) return false;
   for (char ch : text)
-    if (!IsNameChar(ch)) return false;
+    if (!NameChars[static_cast<unsigned char>(ch)]) return false;
   return true;
 }
 

@@ -68,6 +68,10 @@ class Pane:
                                      % (timeout, what, self.screen()))
             time.sleep(0.05)
 
+    def kill_pane(self):
+        """Close the pane as its window's close button would."""
+        self._tmux("kill-pane", check=False)
+
     def close(self):
         self._tmux("kill-server", check=False)
 

@@ -501,7 +501,7 @@ HostDrive::Found HostDrive::Resolve(const DosPath &dir) {
   // from what the last path shares with this one.
   std::size_t same = 0;
   while (same < dir.size() && same < lastPath_.size() &&
-         dir[same] == lastPath_[same])
+         SameDosName(dir[same], lastPath_[same]))
     ++same;
   lastPath_.resize(same);
   lastSteps_.resize(same);

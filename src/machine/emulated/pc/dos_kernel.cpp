@@ -137,7 +137,7 @@ uint16_t DosKernel::Walk(char letter, std::string_view text) {
   } else {
     path = paths_[Index(letter)];
     while (same < path.size() && same < known.Path.size() &&
-           path[same] == known.Path[same])
+           SameDosName(path[same], known.Path[same]))
       ++same;
     checked = same;
   }
@@ -162,7 +162,7 @@ uint16_t DosKernel::Walk(char letter, std::string_view text) {
       if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     if (!IsDosName(part)) return DosErrPathNotFound;
     if (same + 1 == path.size() && same < known.Path.size() &&
-        known.Path[same] == part) {
+        SameDosName(known.Path[same], part)) {
       ++same;
     } else if (uint16_t error = disk->CanEnter(path)) {
       return error;
@@ -201,8 +201,10 @@ void DosKernel::EndSearch(DosFindRecord &dta) {
   uint32_t id = GetLong(dta.Reserved + DtaSearch);
   if (id >= 1 && id <= searches_.size() && searches_[id - 1].Dta == &dta) {
     searches_[id - 1].Live = false;
-    searches_[id - 1].Matches.clear();
-    searches_[id - 1].Matches.shrink_to_fit();
+    // Its room serves the next search.
+    spare_ = std::move(searches_[id - 1].Matches);
+    spare_.clear();
+    searches_[id - 1].Matches = {};
   }
   PutLong(dta.Reserved + DtaSearch, 0);
 }
@@ -229,6 +231,7 @@ uint16_t DosKernel::FindFirst(const std::string &given, uint16_t attributes) {
   Search search;
   search.Live = true;
   search.Dta = &dta;
+  search.Matches = std::move(spare_);
   auto offer = [&](const DosEntry &entry) {
     if (Admits(entry.Attr, attributes) && FcbMatches(mask, ToFcb(entry.Name)))
       search.Matches.push_back(entry);

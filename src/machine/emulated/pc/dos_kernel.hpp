@@ -70,6 +70,7 @@ private:
   std::array<Known, 26> known_;
   DosPath walked_;               // the last walk's result
   std::vector<DosEntry> listed_; // the last directory listed
+  std::vector<DosEntry> spare_;  // room from a search that ended
 };
 
 } // namespace emu

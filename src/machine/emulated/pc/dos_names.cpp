@@ -49,8 +49,10 @@ void FillField(std::string_view text, char *field, std::size_t width) {
 } // namespace
 
 bool IsDosName(std::string_view name) {
-  auto dot = name.find('.');
-  if (dot == std::string_view::npos) return IsField(name, 8);
+  std::size_t dot = 0;
+  while (dot < name.size() && name[dot] != '.')
+    ++dot;
+  if (dot == name.size()) return IsField(name, 8);
   return IsField(name.substr(0, dot), 8) && IsField(name.substr(dot + 1), 3);
 }
 

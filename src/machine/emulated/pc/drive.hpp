@@ -9,6 +9,7 @@
 // attribute bytes) and a host drive that shows a host folder as DOS would.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,15 @@ struct DosEntry {
 };
 
 using DosPath = std::vector<std::string>; // components from the root
+
+// Whether two components are the same name: inline, as walks compare
+// paths a component at a time and names are a few characters long.
+inline bool SameDosName(const std::string &a, const std::string &b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 
 class Drive {
 public:

@@ -259,7 +259,7 @@ the end: the folder you are in is printed if it still exists; the folder
 you are in is gone; the folder could not be written); 255 after the
 break key; 2 when dirpick cannot start (a bad command line, no terminal,
 a terminal type it cannot draw on, standard output closed); 128+N after
-signal N.
+signal N, with nothing printed (130 for Ctrl-C while the tree is read).
 )HELP";
 }
 

@@ -229,9 +229,12 @@ def case_keys_typed_during_the_scan_stay_with_dirpick(ws):
     # picks the first folder, and the Up Up Up Enter left over never
     # reaches bash, where it would run an old command again. Before a
     # notice the first typed key ends it, and the rest are dropped too.
-    big = make_wide_tree(ws, "big")
+    # Big enough that even an optimised build is still reading when the
+    # keys arrive.
+    fan = (40, 40, 25)
+    big = make_wide_tree(ws, "big", fan)
     long_path = ws.dir("long/" + "/".join(["abcdefgh"] * 7))
-    make_wide_tree(ws, "long/many")
+    make_wide_tree(ws, "long/many", fan)
     marker = ws.path("marker")
     for tree, picked in ((big, os.path.join(big, "a00")),
                          (ws.path("long"), None)):

@@ -10,7 +10,7 @@ import sys
 
 import terminal_test
 from terminal_test import Run
-from tmux_pane import Pane, Workspace, wait_for_file
+from tmux_pane import Pane, Workspace, run_cases, wait_for_file
 
 # The key help is drawn once the tree is read and the program waits for a
 # key; the selected-path strip already shows during the scan, when the
@@ -95,18 +95,5 @@ def case_unknown_dash_options_are_refused(ws):
         assert r.stdout == "", (args, r.stdout)
 
 
-CASES = {name[len("case_"):]: f for name, f in globals().items()
-         if name.startswith("case_")}
-
 if __name__ == "__main__":
-    if sys.argv[1:] == ["--list"]:  # CTest makes one test of each
-        print("\n".join(sorted(CASES)))
-        sys.exit(0)
-    terminal_test.DIRPICK = os.path.abspath(sys.argv[1])
-    for name in sys.argv[2:] or sorted(CASES):
-        ws = Workspace()
-        try:
-            CASES[name](ws)
-            print("ok", name)
-        finally:
-            ws.close()
+    run_cases(globals(), vars(terminal_test))

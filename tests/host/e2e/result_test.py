@@ -11,7 +11,7 @@ import subprocess
 import sys
 import time
 
-from tmux_pane import Pane, Workspace, wait_for_file
+from tmux_pane import Pane, Workspace, run_cases, wait_for_file
 
 DIRPICK = None
 READING = "Reading Directory Structure"
@@ -320,19 +320,5 @@ def case_every_failure_to_start_is_status_2(ws):
         assert term.encode() in err, (term, err)
 
 
-CASES = {name[len("case_"):]: f for name, f in globals().items()
-         if name.startswith("case_")}
-
 if __name__ == "__main__":
-    if sys.argv[1:] == ["--list"]:  # CTest makes one test of each
-        print("\n".join(sorted(CASES)))
-        sys.exit(0)
-    DIRPICK = os.path.abspath(sys.argv[1])
-    names = sys.argv[2:] or sorted(CASES)
-    for name in names:
-        ws = Workspace()
-        try:
-            CASES[name](ws)
-            print("ok", name)
-        finally:
-            ws.close()
+    run_cases(globals())

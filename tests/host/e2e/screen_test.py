@@ -11,7 +11,7 @@ import subprocess
 import sys
 import time
 
-from tmux_pane import Pane, Workspace, wait_for_file
+from tmux_pane import Pane, Workspace, run_cases, wait_for_file
 
 # The key help is drawn once the tree is read and the program waits for a
 # key; the selected-path strip already shows during the scan, when the
@@ -218,18 +218,5 @@ def case_mouse_given_back_after_a_signal(ws):
     assert run.pane.display("#{mouse_any_flag}") == "0", "mouse left on"
 
 
-CASES = {name[len("case_"):]: f for name, f in globals().items()
-         if name.startswith("case_")}
-
 if __name__ == "__main__":
-    if sys.argv[1:] == ["--list"]:  # CTest makes one test of each
-        print("\n".join(sorted(CASES)))
-        sys.exit(0)
-    DIRPICK = os.path.abspath(sys.argv[1])
-    for name in sys.argv[2:] or sorted(CASES):
-        ws = Workspace()
-        try:
-            CASES[name](ws)
-            print("ok", name)
-        finally:
-            ws.close()
+    run_cases(globals())

@@ -10,7 +10,7 @@ import signal
 import subprocess
 import sys
 
-from tmux_pane import Pane, Workspace, wait_for_file
+from tmux_pane import Pane, Workspace, run_cases, wait_for_file
 
 DIRPICK = None
 
@@ -329,19 +329,5 @@ def case_no_spare_row_tells_in_the_title(ws):
         "the title given back")
 
 
-CASES = {name[len("case_"):]: f for name, f in globals().items()
-         if name.startswith("case_")}
-
 if __name__ == "__main__":
-    if sys.argv[1:] == ["--list"]:  # CTest makes one test of each
-        print("\n".join(sorted(CASES)))
-        sys.exit(0)
-    DIRPICK = os.path.abspath(sys.argv[1])
-    names = sys.argv[2:] or sorted(CASES)
-    for name in names:
-        ws = Workspace()
-        try:
-            CASES[name](ws)
-            print("ok", name)
-        finally:
-            ws.close()
+    run_cases(globals())

@@ -5,6 +5,7 @@ deadline instead of sleeping."""
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -118,3 +119,25 @@ class Workspace:
                 if not os.path.islink(p):
                     os.chmod(p, 0o755)
         shutil.rmtree(self.root, ignore_errors=True)
+
+
+def run_cases(scope, program_scope=None):
+    """The command line of an end-to-end script: `--list` names its cases
+    (the functions case_NAME in scope), for CTest to make one test of each;
+    `PROGRAM [NAME ...]` runs the cases named, or all, each in a workspace
+    of its own, with DIRPICK set to PROGRAM in program_scope (default:
+    scope)."""
+    cases = {name[len("case_"):]: f for name, f in scope.items()
+             if name.startswith("case_")}
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(sorted(cases)))
+        return
+    (scope if program_scope is None else program_scope)["DIRPICK"] = \
+        os.path.abspath(sys.argv[1])
+    for name in sys.argv[2:] or sorted(cases):
+        ws = Workspace()
+        try:
+            cases[name](ws)
+            print("ok", name)
+        finally:
+            ws.close()

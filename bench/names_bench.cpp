@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/emulated/drives/host_drive_names.hpp"
+#include "host/drives/host_drive_names.hpp"
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 #include "app/options.hpp"
 #include "app/read_tree.hpp"
+#include "host/drives/host_drive.hpp"
 #include "line_walks.hpp"
-#include "machine/emulated/drives/host_drive.hpp"
 #include "machine/emulated/pc/pc.hpp"
 #include "platform/console.hpp"
 #include "platform/dos.hpp"

@@ -8,7 +8,7 @@
 
 #include "app/options.hpp"
 #include "app/read_tree.hpp"
-#include "machine/emulated/drives/host_drive.hpp"
+#include "host/drives/host_drive.hpp"
 #include "machine/emulated/pc/pc.hpp"
 #include "platform/console.hpp"
 #include "platform/dos.hpp"

@@ -10,9 +10,12 @@ src/ (src/machine/emulated/pc/pc.cpp is in machine/emulated/pc). An arrow points
 up when it goes from a lower layer of the system to a higher one, or
 between tree/, browser/ and prompts/ other than downward (browser and
 prompts to tree), or from a lower room of the emulated PC to a higher one
-(pc/ below drives/ below formats/). The front ends (host/, runner/) sit above the system and
-the machines below it. With --check the exit status is 1 when an arrow
-points up.
+(pc/ below drives/ below formats/), or between the rooms of the Linux
+program other than downward (main.cpp at host/ over run/, over
+command_line/, over terminal/, shell/ and drives/, which may not include
+each other). The front ends (host/, runner/) sit above the system and the
+machines below it. With --check the exit status is 1 when an arrow points
+up.
 """
 import os
 import re
@@ -33,6 +36,16 @@ LAYERS = {
     "platform": 2,
     "machine": 1,  # machine/machine.hpp, the interface
 }
+# The rooms of the Linux program, on top of the system: a folder found
+# here takes its place before its top folder's.
+HOST_ROOMS = {
+    "host": 9.0,  # main.cpp
+    "host/run": 8.8,
+    "host/command_line": 8.6,
+    "host/terminal": 8.4,
+    "host/shell": 8.4,
+    "host/drives": 8.4,
+}
 # The machines implement the interface: below the system, above nothing
 # of it. The emulated PC's rooms, lowest first: the file formats build on
 # the drives, the drives on the PC model.
@@ -45,6 +58,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 def layer(folder):
     if folder.startswith(MACHINE_PREFIX):
         return 0
+    if folder in HOST_ROOMS:
+        return HOST_ROOMS[folder]
     top = folder.split("/")[0]
     return LAYERS.get(top, LAYERS.get(folder))
 

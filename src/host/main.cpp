@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "host/front_end.hpp"
-#include "host/options.hpp"
-#include "host/shell_init.hpp"
-#include "host/standard_fds.hpp"
+#include "host/command_line/options.hpp"
+#include "host/run/front_end.hpp"
+#include "host/shell/shell_init.hpp"
+#include "host/shell/standard_fds.hpp"
 
 #ifndef DIRPICK_VERSION
 #define DIRPICK_VERSION "0"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/emulated/drives/host_drive_names.hpp"
+#include "host/drives/host_drive_names.hpp"
 #include "machine/emulated/pc/dos_names.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {

@@ -2,8 +2,8 @@
 // none, and the pairs they take.
 #include <gtest/gtest.h>
 
-#include "host/cell_style.hpp"
-#include "host/colour_pairs.hpp"
+#include "host/terminal/cell_style.hpp"
+#include "host/terminal/colour_pairs.hpp"
 
 namespace host {
 namespace {

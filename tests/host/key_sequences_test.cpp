@@ -1,7 +1,7 @@
 // The keys the front end adds (PgDn, PgUp, End, q, letters, the mouse) are
 // sequences of the program's own keys: each run driven by them shows,
 // screen for screen, what the same run shows driven by the plain keys.
-#include "host/key_sequences.hpp"
+#include "host/run/key_sequences.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/key_words.hpp"
+#include "host/terminal/key_words.hpp"
 #include "machine/emulated/formats/fixture.hpp"
 #include "machine/emulated/pc/keys.hpp"
 #include "machine/emulated/pc/pc.hpp"

@@ -1,6 +1,6 @@
 // What dirpick prints for its shell and the status it ends with, for every
 // way a run can end.
-#include "host/result.hpp"
+#include "host/shell/result.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "host/scan_progress.hpp"
+#include "host/run/scan_progress.hpp"
 
 #include <gtest/gtest.h>
 

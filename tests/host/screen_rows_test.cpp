@@ -1,6 +1,6 @@
 // How many rows the PC screen gets: the tallest the terminal holds unless
 // /50 or --rows says otherwise.
-#include "host/screen_rows.hpp"
+#include "host/command_line/screen_rows.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The shell functions' names and texts.
-#include "host/shell_init.hpp"
+#include "host/shell/shell_init.hpp"
 
 #include <gtest/gtest.h>
 
-#include "host/options.hpp"
+#include "host/command_line/options.hpp"
 
 namespace host {
 namespace {

@@ -1,6 +1,6 @@
 // The row below the PC screen: the highlighted folder's host path,
 // shortened in the middle, and a note at the right end.
-#include "host/status_row.hpp"
+#include "host/terminal/status_row.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,48 @@
+// The command line of dirpick: host options, and the words passed on to
+// the program as its DOS command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/drives/drive_table.hpp"
+#include "host/terminal/colour_choice.hpp"
+#include "machine/emulated/pc/pc.hpp"
+
+namespace host {
+
+struct Options {
+  std::vector<DriveFolder> Drives; // empty: the default table
+  emu::Adapter Adapter = emu::Adapter::Vga;
+  std::optional<uint8_t> Mode; // default: 3, or 7 on an MDA
+  bool Font8x8 = false;
+  std::optional<int> Rows; // --rows 25, 43 or 50; default: what fits
+  ColourChoice Colour = ColourChoice::Auto;
+  std::string InitShell;          // --init: print a shell function
+  std::string CommandName = "dp"; // --cmd: its name
+  bool Null = false;              // --null: end the path with NUL
+  bool NoIgnore = false;          // --no-ignore: read ignored folders too
+  bool Follow = false;            // --follow: read through folder links
+  bool Help = false;
+  bool Version = false;
+  std::vector<std::string> Words; // the DOS command line
+  // DIR: the folder to start in as if it were the working directory, as
+  // a real path; empty for the working directory itself.
+  std::string StartFolder;
+};
+
+// False with a message in error for an unknown option or a bad value. A
+// word that is not one of the program's switches (/q+, /Q+, /50) and names
+// an existing folder is the start folder (one at most); other words go to
+// the program, which ignores them.
+bool ParseOptions(const std::vector<std::string> &args, Options &out,
+                  std::string &error);
+
+// The DOS command tail for the words: each preceded by a blank, as DOS
+// keeps it, cut to the 127 characters a PSP holds.
+std::string CommandTail(const std::vector<std::string> &words);
+
+std::string HelpText();
+
+} // namespace host

@@ -1,0 +1,30 @@
+// The emulated PC's drives for a run: the host folders of the drive table,
+// the current drive and its current directory from the working directory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/drives/drive_table.hpp"
+#include "host/drives/host_drive.hpp"
+#include "machine/emulated/pc/pc.hpp"
+
+namespace host {
+
+// Adds a host drive for each entry (the default table when chosen is
+// empty) and makes current the drive and directory holding workDir. A
+// workDir that the drives cannot show (hidden, too deep, or on no drive of
+// the default table) gets a drive of its own, rooted at itself. False with a
+// message in error when a given folder cannot be used.
+bool SetUpDrives(emu::Pc &pc, const std::vector<DriveFolder> &chosen,
+                 const std::string &workDir, std::string &error,
+                 const emu::HostDriveSettings &settings = {});
+
+// The host folder of the current directory of the current drive.
+std::string CurrentHostFolder(emu::Pc &pc);
+
+// The host folder a DOS path ("X:\A\B") stands for; empty when its drive
+// has no host folder behind it or the path names nothing there.
+std::string HostFolderOf(emu::Pc &pc, const std::string &dosPath);
+
+} // namespace host

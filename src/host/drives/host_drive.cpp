@@ -1,0 +1,606 @@
+#include "host/drives/host_drive.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "host/drives/host_drive_ignore.hpp"
+#include "host/drives/host_drive_names.hpp"
+#include "host/drives/host_drive_read.hpp"
+#include "host/drives/host_drive_readers.hpp"
+#include "machine/machine.hpp"
+
+namespace emu {
+namespace {
+
+// The longest full path ("C:\A\B") the browser shows.
+constexpr std::size_t DosPathLimit = 54;
+constexpr uint32_t NoListing = UINT32_MAX;
+// Folder descriptors kept open for opening the folders inside them; past
+// this, those are opened by their full path.
+constexpr int KeptOpenLimit = 256;
+// The largest .ignore file read.
+constexpr std::size_t IgnoreFileLimit = 1 << 20;
+
+enum : uint8_t { Unread, Reading, Done };
+
+std::string RealPath(const std::string &path) {
+  char buffer[PATH_MAX];
+  return realpath(path.c_str(), buffer) ? std::string(buffer) : path;
+}
+
+std::string Join(const std::string &folder, std::string_view name) {
+  std::string path;
+  path.reserve(folder.size() + 1 + name.size());
+  if (folder != "/") path.append(folder);
+  path.append(1, '/').append(name);
+  return path;
+}
+
+// Whether folder or a folder above it holds ".git": only then can a git
+// repository's rules apply (libgit2 decides whether they do).
+bool InsideGitWorkTree(const std::string &folder) {
+  std::string at = folder;
+  for (;;) {
+    std::size_t end = at.size();
+    at.append(at.size() > 1 ? "/.git" : ".git");
+    if (access(at.c_str(), F_OK) == 0) return true;
+    at.resize(end);
+    if (end <= 1) return false;
+    std::size_t slash = at.rfind('/');
+    at.resize(slash == 0 ? 1 : slash); // "/a" goes up to "/"
+  }
+}
+
+} // namespace
+
+// One folder as the listing of its parent holds it.
+struct HostDrive::Entry {
+  char Dos[13];
+  uint8_t Attr;
+  bool Link;
+  int8_t Enterable = -1;         // -1 not asked yet, else 0 or 1
+  uint32_t AskedIn = 0;          // Changes() when Enterable was found
+  uint32_t Contents = NoListing; // none: listed, not read
+  uint32_t NameAt = 0;           // the host name, in the listing's block
+  dev_t Dev = 0;                 // for a link, of the folder it leads to
+  ino_t Ino = 0;
+};
+
+// One folder's contents, read or still to be read.
+struct HostDrive::Listing {
+  std::atomic<uint8_t> State{Unread};
+  bool Ahead = false;   // the readers read it; else it is read when asked
+  bool Counted = false; // counted in the parent's Pending
+  bool Searchable = false;
+  uint8_t DosLength = 3; // of its DOS path: "C:\" for the root
+  uint16_t Error = 0;    // a DOS error code when it could not be read
+  int Scope = -1;        // its git repository, if any
+  uint32_t Parent = NoListing;
+  uint32_t Slot = 0; // its entry in the parent
+  // Open while folders inside are still to be read from it.
+  std::atomic<int> Fd{-1};
+  std::atomic<uint32_t> Pending{0};
+  uint32_t Count = 0;
+  Entry *Entries = nullptr; // sorted by DOS name, in Block
+  std::unique_ptr<char[]> Block;
+  bool Delivered = false; // the program has had it (its thread only)
+
+  const char *NameOf(const Entry &e) const { return Block.get() + e.NameAt; }
+};
+
+// A git repository's reach: the listing at the top of its work tree on
+// this drive, and that folder's path inside the work tree.
+struct HostDrive::Scope {
+  int Repo;
+  uint32_t Top;
+  std::string Prefix;
+};
+
+// Listings by number, in chunks that never move, so readers can add
+// listings while others are looked at.
+class HostDrive::Store {
+public:
+  static constexpr uint32_t ChunkBits = 12;
+  static constexpr uint32_t ChunkSize = 1u << ChunkBits;
+  static constexpr uint32_t MaxChunks = 1u << 14;
+
+  Store() : chunks_(new std::atomic<Listing *>[MaxChunks]()) {}
+  ~Store() {
+    for (uint32_t i = 0; i < MaxChunks; ++i)
+      delete[] chunks_[i].load();
+  }
+  Listing &operator[](uint32_t index) {
+    return chunks_[index >> ChunkBits].load(
+        std::memory_order_acquire)[index & (ChunkSize - 1)];
+  }
+  // count consecutive new listings; the first one's number, or NoListing
+  // when the store is full.
+  uint32_t Add(uint32_t count) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (count == 0 || size_ + count > MaxChunks * ChunkSize) return NoListing;
+    uint32_t first = size_;
+    for (uint32_t i = size_ >> ChunkBits; i <= (size_ + count - 1) >> ChunkBits;
+         ++i)
+      if (!chunks_[i].load()) chunks_[i].store(new Listing[ChunkSize]);
+    size_ += count;
+    return first;
+  }
+  uint32_t Size() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return size_;
+  }
+
+private:
+  std::mutex lock_;
+  std::unique_ptr<std::atomic<Listing *>[]> chunks_;
+  uint32_t size_ = 0;
+};
+
+HostDrive::HostDrive(const std::string &folder)
+    : HostDrive(folder, Settings{}) {}
+
+HostDrive::HostDrive(const std::string &folder, Settings settings)
+    : folder_(RealPath(folder)), settings_(settings),
+      store_(std::make_unique<Store>()) {
+  struct stat st {};
+  if (stat(folder_.c_str(), &st) == 0) {
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
+  }
+  readyFd_ = open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  // Walk up to the host's root.
+  std::string up = folder_;
+  struct stat cur = st;
+  while (up != "/") {
+    up = up.substr(0, up.rfind('/'));
+    if (up.empty()) up.push_back('/');
+    struct stat parent {};
+    if (stat(up.c_str(), &parent) != 0) break;
+    if (parent.st_dev == cur.st_dev && parent.st_ino == cur.st_ino) break;
+    above_.emplace_back(parent.st_dev, parent.st_ino);
+    cur = parent;
+  }
+  uint32_t root = store_->Add(1);
+  if (settings_.Ignore) {
+    rules_ = std::make_unique<IgnoreRules>();
+    std::string top;
+    int repo = InsideGitWorkTree(folder_)
+                   ? rules_->OpenRepository(folder_, true, top)
+                   : -1;
+    if (repo >= 0 && (top == folder_ ||
+                      folder_.compare(0, top.size() + 1, top + "/") == 0)) {
+      std::string prefix =
+          top == folder_ ? std::string() : folder_.substr(top.size() + 1);
+      scopes_.push_back(std::make_unique<Scope>(Scope{repo, root, prefix}));
+      At(root).Scope = 0;
+    }
+  }
+  // With Follow the program's own order decides which path to a folder
+  // is read, so no reader runs ahead of it.
+  int threads = settings_.Follow ? 0
+                : settings_.Readers < 0
+                    ? static_cast<int>(FolderReaders::DefaultThreads())
+                    : settings_.Readers;
+  if (threads > 0)
+    readers_ = std::make_unique<FolderReaders>(
+        static_cast<unsigned>(threads), [this](uint32_t index) {
+          uint8_t unread = Unread;
+          if (At(index).State.compare_exchange_strong(unread, Reading))
+            ReadListing(index);
+        });
+  if (settings_.Follow) shown_.emplace(dev_, ino_);
+}
+
+HostDrive::~HostDrive() {
+  readers_.reset(); // no reader runs past here
+  uint32_t size = store_->Size();
+  for (uint32_t i = 0; i < size; ++i)
+    if (int fd = At(i).Fd.load(); fd >= 0) close(fd);
+  if (readyFd_ >= 0) close(readyFd_);
+}
+
+std::unique_ptr<HostDrive> HostDrive::Open(const std::string &folder,
+                                           std::string &error,
+                                           Settings settings) {
+  struct stat st {};
+  if (stat(folder.c_str(), &st) != 0) {
+    error = folder;
+    error.append(": ").append(std::strerror(errno));
+    return nullptr;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    error = folder;
+    error.append(": not a directory");
+    return nullptr;
+  }
+  return std::make_unique<HostDrive>(folder, settings);
+}
+
+HostDrive::Listing &HostDrive::At(uint32_t index) {
+  return (*store_)[index];
+}
+
+bool HostDrive::Ready() {
+  // Removed: the folder held open has no links left. Replaced or moved
+  // away: its path leads elsewhere, looked at once per wait for a key.
+  struct stat st {};
+  readyChecked_ = true;
+  lastReady_ = false;
+  if (readyFd_ < 0 || fstat(readyFd_, &st) != 0 || st.st_nlink == 0)
+    return false;
+  if (pathCheckedIn_ != Changes()) {
+    pathCheckedIn_ = Changes();
+    pathSame_ = stat(folder_.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                st.st_dev == dev_ && st.st_ino == ino_;
+  }
+  lastReady_ = pathSame_;
+  return lastReady_;
+}
+
+bool HostDrive::AsLastChecked() {
+  return readyChecked_ ? lastReady_ : Ready();
+}
+
+std::string HostDrive::PathOf(uint32_t index) {
+  std::vector<uint32_t> chain;
+  for (uint32_t i = index; At(i).Parent != NoListing; i = At(i).Parent)
+    chain.push_back(i);
+  std::string path = folder_;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    Listing &l = At(*it);
+    Listing &parent = At(l.Parent);
+    path = Join(path, parent.NameOf(parent.Entries[l.Slot]));
+  }
+  return path;
+}
+
+std::string HostDrive::RelativePath(uint32_t index, uint32_t top) {
+  std::vector<const char *> names;
+  for (uint32_t i = index; i != top && At(i).Parent != NoListing;
+       i = At(i).Parent) {
+    Listing &parent = At(At(i).Parent);
+    names.push_back(parent.NameOf(parent.Entries[At(i).Slot]));
+  }
+  std::string path;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (!path.empty()) path.push_back('/');
+    path.append(*it);
+  }
+  return path;
+}
+
+std::string HostDrive::HostPathOf(uint32_t parent, const Entry &e) {
+  return Join(PathOf(parent), At(parent).NameOf(e));
+}
+
+void HostDrive::Release(Listing &parent) {
+  if (parent.Pending.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  int fd = parent.Fd.exchange(-1);
+  if (fd >= 0) {
+    close(fd);
+    keptOpen_.fetch_sub(1);
+  }
+}
+
+void HostDrive::ReadListing(uint32_t index) {
+  Listing &l = At(index);
+  int fd = -1;
+  if (l.Parent == NoListing) {
+    fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    l.Searchable = true; // the drive's root is always current-able
+  } else {
+    Listing &parent = At(l.Parent);
+    const Entry &e = parent.Entries[l.Slot];
+    const char *name = parent.NameOf(e);
+    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (e.Link ? 0 : O_NOFOLLOW);
+    int at = l.Counted ? parent.Fd.load() : -1;
+    if (at >= 0) {
+      fd = openat(at, name, flags);
+      if (fd < 0) l.Searchable = faccessat(at, name, X_OK, AT_EACCESS) == 0;
+    } else {
+      std::string path = HostPathOf(l.Parent, e);
+      fd = open(path.c_str(), flags);
+      if (fd < 0)
+        l.Searchable = faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
+    }
+    if (l.Counted) Release(parent);
+  }
+  reads_.fetch_add(1, std::memory_order_relaxed);
+  HostFolderRead raw;
+  if (fd < 0 || !ReadHostFolder(fd, dev_, raw)) {
+    if (fd >= 0) close(fd);
+    l.Error = DosErrPathNotFound;
+    l.State.store(Done, std::memory_order_release);
+    l.State.notify_all();
+    return;
+  }
+  l.Searchable = raw.Searchable;
+
+  // The ignore rules that hold here.
+  bool isRoot = l.Parent == NoListing;
+  Scope *scope = nullptr;
+  std::string inDrive;
+  if (rules_) {
+    if (raw.HasGit && !isRoot) {
+      std::string top;
+      std::string here = PathOf(index);
+      int repo = rules_->OpenRepository(here, false, top);
+      if (repo >= 0 && top == here) {
+        std::lock_guard<std::mutex> hold(scopesLock_);
+        scopes_.push_back(std::make_unique<Scope>(Scope{repo, index, {}}));
+        l.Scope = static_cast<int>(scopes_.size()) - 1;
+      }
+    }
+    if (raw.HasIgnoreFile || rules_->AnyIgnoreFile())
+      inDrive = RelativePath(index, NoListing);
+    if (raw.HasIgnoreFile)
+      rules_->AddIgnoreFile(inDrive,
+                            ReadSmallFile(fd, ".ignore", IgnoreFileLimit));
+    if (l.Scope >= 0) {
+      std::lock_guard<std::mutex> hold(scopesLock_);
+      scope = scopes_[static_cast<std::size_t>(l.Scope)].get();
+    }
+  }
+
+  // DOS names for all, then what the drive shows of them.
+  std::vector<HostChild> &found = raw.Children;
+  std::sort(
+      found.begin(), found.end(),
+      [](const HostChild &a, const HostChild &b) { return a.Name < b.Name; });
+  std::vector<std::string> hostNames;
+  hostNames.reserve(found.size());
+  for (const HostChild &c : found)
+    hostNames.push_back(c.Name);
+  std::vector<std::string> dosNames = AssignDosNames(hostNames);
+  struct Kept {
+    std::size_t Child;
+    bool Read;
+  };
+  std::vector<Kept> kept;
+  kept.reserve(found.size());
+  std::size_t nameBytes = 0;
+  uint32_t toRead = 0;
+  std::string inRepo;
+  if (scope)
+    inRepo = scope->Prefix.empty()
+                 ? RelativePath(index, scope->Top)
+                 : scope->Prefix + "/" + RelativePath(index, scope->Top);
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    std::size_t length = (isRoot ? 3 : l.DosLength + 1) + dosNames[i].size();
+    if (length > DosPathLimit || dosNames[i].size() > 12) {
+      tooDeep_.fetch_add(1, std::memory_order_relaxed);
+      continue;
+    }
+    const HostChild &c = found[i];
+    bool read = !c.Link || settings_.Follow;
+    if (read && !c.Link && rules_ && c.Name[0] != '.') {
+      auto below = [&](const std::string &dir) {
+        return dir.empty() ? c.Name : dir + "/" + c.Name;
+      };
+      read = !rules_->Ignored(scope ? scope->Repo : -1,
+                              scope ? below(inRepo) : std::string(),
+                              below(inDrive));
+    }
+    kept.push_back({i, read});
+    nameBytes += c.Name.size() + 1;
+    toRead += read;
+  }
+  std::sort(kept.begin(), kept.end(), [&](const Kept &a, const Kept &b) {
+    return dosNames[a.Child] < dosNames[b.Child];
+  });
+
+  std::size_t entryBytes = kept.size() * sizeof(Entry);
+  l.Block.reset(new char[entryBytes + nameBytes]);
+  l.Entries = reinterpret_cast<Entry *>(l.Block.get());
+  l.Count = static_cast<uint32_t>(kept.size());
+  uint32_t first = toRead ? store_->Add(toRead) : NoListing;
+  uint32_t next = first;
+  uint32_t nameAt = static_cast<uint32_t>(entryBytes);
+  std::vector<uint32_t> ahead;
+  uint32_t counted = 0;
+  for (uint32_t k = 0; k < kept.size(); ++k) {
+    const HostChild &c = found[kept[k].Child];
+    Entry *e = new (l.Entries + k) Entry{};
+    std::memcpy(e->Dos, dosNames[kept[k].Child].c_str(),
+                dosNames[kept[k].Child].size() + 1);
+    bool hidden = c.Name[0] == '.';
+    e->Attr = hidden ? 0x12 : 0x10;
+    e->Link = c.Link;
+    e->Dev = c.Dev;
+    e->Ino = c.Ino;
+    e->NameAt = nameAt;
+    std::memcpy(l.Block.get() + nameAt, c.Name.c_str(), c.Name.size() + 1);
+    nameAt += static_cast<uint32_t>(c.Name.size() + 1);
+    if (!kept[k].Read || first == NoListing) continue;
+    e->Contents = next;
+    Listing &child = At(next);
+    child.Parent = index;
+    child.Slot = k;
+    child.DosLength = static_cast<uint8_t>((isRoot ? 3 : l.DosLength + 1) +
+                                           std::strlen(e->Dos));
+    child.Scope = l.Scope;
+    child.Ahead = !hidden && !c.Link;
+    child.Counted = child.Ahead;
+    counted += child.Counted;
+    if (child.Ahead) ahead.push_back(next);
+    ++next;
+  }
+  l.Pending.store(counted);
+  if (counted > 0 && keptOpen_.fetch_add(1) < KeptOpenLimit) {
+    l.Fd.store(fd);
+  } else {
+    if (counted > 0) keptOpen_.fetch_sub(1);
+    close(fd);
+  }
+  l.State.store(Done, std::memory_order_release);
+  l.State.notify_all();
+  // In DOS order, so the readers take the last first: they read the tree
+  // from its end while the program walks it from its start, and neither
+  // waits for the other until they meet.
+  if (readers_ && !ahead.empty()) readers_->Push(ahead.data(), ahead.size());
+}
+
+bool HostDrive::SkipAsShown(uint32_t index) {
+  // With Follow: a folder already read through another path (or above
+  // the drive's folder, or on another file system) is not read again.
+  Listing &l = At(index);
+  if (!settings_.Follow || l.Parent == NoListing) return false;
+  const Entry &e = At(l.Parent).Entries[l.Slot];
+  if (e.Dev != dev_) return true;
+  for (const auto &[d, i] : above_)
+    if (d == e.Dev && i == e.Ino) return true;
+  return !shown_.emplace(e.Dev, e.Ino).second;
+}
+
+void HostDrive::Ensure(uint32_t index) {
+  Listing &l = At(index);
+  uint8_t state = Unread;
+  if (l.State.compare_exchange_strong(state, Reading)) {
+    if (SkipAsShown(index)) {
+      if (l.Counted) Release(At(l.Parent));
+      l.Searchable = true;
+      l.State.store(Done, std::memory_order_release);
+    } else {
+      ReadListing(index);
+    }
+  } else {
+    while ((state = l.State.load(std::memory_order_acquire)) != Done)
+      l.State.wait(state);
+  }
+  if (!l.Delivered) {
+    l.Delivered = true;
+    if (readHook_) readHook_();
+  }
+}
+
+uint32_t HostDrive::ContentsFor(uint32_t parent, Entry &e) {
+  if (e.Contents != NoListing) return e.Contents;
+  // Listed but not read by the rules, yet wanted (the way to the start):
+  // read when asked, by its path.
+  uint32_t index = store_->Add(1);
+  if (index == NoListing) return NoListing;
+  Listing &l = At(index);
+  l.Parent = parent;
+  Listing &p = At(parent);
+  l.Slot = static_cast<uint32_t>(&e - p.Entries);
+  l.DosLength = static_cast<uint8_t>(
+      (p.Parent == NoListing ? 3 : p.DosLength + 1) + std::strlen(e.Dos));
+  l.Scope = p.Scope;
+  e.Contents = index;
+  return index;
+}
+
+HostDrive::Found HostDrive::Resolve(const DosPath &dir) {
+  // The program asks about one folder after another along one path: start
+  // from what the last path shares with this one.
+  std::size_t same = 0;
+  while (same < dir.size() && same < lastPath_.size() &&
+         SameDosName(dir[same], lastPath_[same]))
+    ++same;
+  lastPath_.resize(same);
+  lastSteps_.resize(same);
+  Found found{true, 0, nullptr};
+  if (same > 0) found = lastSteps_[same - 1];
+  for (std::size_t k = same; k < dir.size(); ++k) {
+    uint32_t listing = found.Item ? found.Item->Contents : 0;
+    if (listing == NoListing) return {};
+    Ensure(listing);
+    Listing &l = At(listing);
+    const std::string &component = dir[k];
+    Entry *begin = l.Entries, *end = l.Entries + l.Count;
+    Entry *it = std::lower_bound(begin, end, component,
+                                 [](const Entry &e, const std::string &n) {
+                                   return std::strcmp(e.Dos, n.c_str()) < 0;
+                                 });
+    if (it == end || component != it->Dos) return {};
+    found = Found{true, listing, it};
+    lastPath_.push_back(component);
+    lastSteps_.push_back(found);
+  }
+  return found;
+}
+
+uint16_t HostDrive::List(const DosPath &dir, std::vector<DosEntry> &out) {
+  out.clear();
+  if (!AsLastChecked()) return DosErrNotReady;
+  Found found = Resolve(dir);
+  if (!found.Ok) return DosErrPathNotFound;
+  uint32_t index = found.Item ? found.Item->Contents : 0;
+  if (index == NoListing) return 0; // listed, not read
+  Ensure(index);
+  const Listing &l = At(index);
+  if (l.Error) return l.Error;
+  out.reserve(l.Count);
+  for (uint32_t i = 0; i < l.Count; ++i)
+    out.push_back(DosEntry{l.Entries[i].Dos, l.Entries[i].Attr, 0});
+  return 0;
+}
+
+uint16_t HostDrive::CanEnter(const DosPath &dir) {
+  if (!AsLastChecked()) return DosErrNotReady;
+  Found found = Resolve(dir);
+  if (!found.Ok) return DosErrPathNotFound;
+  if (!found.Item) return 0;
+  // DOS makes a directory current only when it can be searched.
+  Entry &e = *found.Item;
+  if (e.Enterable < 0 && e.Contents != NoListing) {
+    Ensure(e.Contents); // read anyway next; it knows
+    e.Enterable = At(e.Contents).Searchable;
+    e.AskedIn = Changes();
+  } else if (e.Enterable < 0 || e.AskedIn != Changes()) {
+    // Once the user has had time to change things: still the directory
+    // that was listed, and one that can be searched.
+    std::string host = HostPathOf(found.Parent, e);
+    struct stat st {};
+    bool same = e.Enterable < 0 ||
+                (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                 st.st_dev == e.Dev && st.st_ino == e.Ino);
+    e.Enterable =
+        same && faccessat(AT_FDCWD, host.c_str(), X_OK, AT_EACCESS) == 0;
+    e.AskedIn = Changes();
+  }
+  return e.Enterable ? 0 : DosErrPathNotFound;
+}
+
+std::string HostDrive::HostPath(const DosPath &dir) {
+  Found found = Resolve(dir);
+  if (!found.Ok) return {};
+  return found.Item ? HostPathOf(found.Parent, *found.Item) : folder_;
+}
+
+bool HostDrive::DosPathOf(const std::string &hostPath, DosPath &out) {
+  out.clear();
+  if (hostPath.compare(0, folder_.size(), folder_) != 0) return false;
+  std::string rest = hostPath.substr(folder_.size());
+  if (!rest.empty() && rest[0] != '/' && folder_ != "/")
+    return false; // "/home/ab" is not inside "/home/a"
+  uint32_t listing = 0;
+  for (std::size_t pos = 0; pos < rest.size();) {
+    std::size_t end = rest.find('/', pos);
+    if (end == std::string::npos) end = rest.size();
+    std::string part = rest.substr(pos, end - pos);
+    pos = end + 1;
+    if (part.empty()) continue;
+    Ensure(listing);
+    Listing &l = At(listing);
+    Entry *it =
+        std::find_if(l.Entries, l.Entries + l.Count,
+                     [&](const Entry &e) { return part == l.NameOf(e); });
+    // A hidden folder is never shown in the tree: the way ends before it.
+    if (it == l.Entries + l.Count || (it->Attr & 0x02)) return false;
+    out.push_back(it->Dos);
+    uint32_t next = ContentsFor(listing, *it);
+    if (next == NoListing) return false;
+    listing = next;
+  }
+  Ensure(listing);
+  return true;
+}
+
+} // namespace emu

@@ -1,0 +1,61 @@
+#include "host/drives/host_drive_readers.hpp"
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <algorithm>
+
+namespace emu {
+
+FolderReaders::FolderReaders(unsigned threads,
+                             std::function<void(uint32_t)> read)
+    : read_(std::move(read)), wanted_(threads) {}
+
+FolderReaders::~FolderReaders() {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    stop_ = true;
+  }
+  more_.notify_all();
+  for (std::thread &t : threads_)
+    t.join();
+}
+
+unsigned FolderReaders::DefaultThreads() {
+  // The cores this process may run on (taskset narrows them).
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  unsigned cores = sched_getaffinity(0, sizeof set, &set) == 0
+                       ? static_cast<unsigned>(CPU_COUNT(&set))
+                       : std::thread::hardware_concurrency();
+  return std::clamp(cores, 1u, 8u);
+}
+
+void FolderReaders::Push(const uint32_t *items, std::size_t count) {
+  if (count == 0 || wanted_ == 0) return;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    stack_.insert(stack_.end(), items, items + count);
+    if (threads_.empty())
+      for (unsigned i = 0; i < wanted_; ++i)
+        threads_.emplace_back([this] { Run(); });
+  }
+  for (std::size_t i = 0; i < count && i < wanted_; ++i)
+    more_.notify_one();
+}
+
+void FolderReaders::Run() {
+  pthread_setname_np(pthread_self(), "dirpick-reader");
+  std::unique_lock<std::mutex> hold(lock_);
+  for (;;) {
+    more_.wait(hold, [this] { return stop_ || !stack_.empty(); });
+    if (stop_) return;
+    uint32_t item = stack_.back();
+    stack_.pop_back();
+    hold.unlock();
+    read_(item);
+    hold.lock();
+  }
+}
+
+} // namespace emu

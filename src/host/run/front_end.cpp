@@ -1,0 +1,304 @@
+#include "host/run/front_end.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <stdexcept>
+
+#include "app/ending_view.hpp"
+#include "host/command_line/screen_rows.hpp"
+#include "host/drives/drive_setup.hpp"
+#include "host/drives/host_drive.hpp"
+#include "host/run/key_sequences.hpp"
+#include "host/run/scan_progress.hpp"
+#include "host/run/selection.hpp"
+#include "host/shell/result.hpp"
+#include "host/shell/shell_init.hpp"
+#include "host/terminal/key_words.hpp"
+#include "host/terminal/terminal.hpp"
+#include "machine/machine.hpp"
+
+namespace host {
+namespace {
+
+// Signals reach the program through these. While the program waits for a
+// key, SIGINT is its break key and the others end the wait; anywhere else
+// (the scan, the line builder) a signal ends dirpick at once, with the
+// terminal given back from the handler. Ctrl-C itself comes as a key (see
+// Terminal::Open): the break key while waiting, the end during a scan.
+volatile sig_atomic_t Waiting = 0;
+volatile sig_atomic_t BreakPressed = 0;
+volatile sig_atomic_t StopSignal = 0;
+
+void OnSignal(int sig) {
+  if (Waiting) {
+    if (sig == SIGINT)
+      BreakPressed = 1;
+    else
+      StopSignal = sig;
+    return;
+  }
+  EmergencyRestoreTerminal();
+  _exit(128 + sig);
+}
+
+void CatchSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    sigaction(sig, &sa, nullptr);
+}
+
+struct Stopped {
+  int Signal;
+};
+
+// A key that leaves the "too small" screen ends dirpick as Esc does.
+struct LeftUnseen {};
+
+class Session {
+public:
+  Session(emu::Pc &pc, Terminal &terminal) : pc_(pc), terminal_(terminal) {}
+
+  // The program waits for a key: show the screen, then take one key into
+  // the PC's keyboard buffer. At a notice, where the program only looks
+  // for a key, the key stays there and is dropped at the end: no key is
+  // ever left for the shell.
+  void Idle() {
+    if (GivePending()) return;
+    Waiting = 1;
+    auto *drive =
+        dynamic_cast<emu::HostDrive *>(pc_.DriveAt(pc_.CurrentDrive()));
+    progress_.ScanEnded(drive ? drive->TooDeep() : 0);
+    ShowNote();
+    terminal_.Status().SetPath(SelectedHostPath(pc_));
+    terminal_.Render(pc_);
+    TakeKey();
+    Waiting = 0;
+  }
+
+  void TakeKey() {
+    while (!Interrupted()) {
+      Terminal::Input in = terminal_.Read(100);
+      if (in.Resized) {
+        terminal_.Render(pc_);
+        continue;
+      }
+      if (terminal_.TooSmall() ? TooSmallKey(in) : Give(in)) return;
+    }
+  }
+
+  // While the window is too small to show the screen nothing else can be
+  // done there, so a key either leaves or is dropped: Esc, q and Ctrl-D
+  // (F10) end dirpick as Esc in the tree does, and Ctrl-C is the break
+  // key, given to the program (true).
+  bool TooSmallKey(const Terminal::Input &in) {
+    if (!in.Word) return false;
+    if (*in.Word == BreakWord) {
+      pc_.PushKey(BreakWord);
+      return true;
+    }
+    uint8_t ch = static_cast<uint8_t>(*in.Word & 0xFF);
+    if (*in.Word == emu::key::Esc || *in.Word == emu::key::F10 || ch == 'q' ||
+        ch == 'Q')
+      throw LeftUnseen{};
+    return false;
+  }
+
+  // A key or mouse action becomes the program's keys: the first now, the
+  // rest one at each of its next waits, without drawing in between. False
+  // when it does nothing.
+  bool Give(const Terminal::Input &in) {
+    std::optional<Gesture> gesture = in.Mouse;
+    if (in.Word) gesture = Gesture::Pressed(*in.Word);
+    if (!gesture) return false;
+    std::vector<uint16_t> keys = sequences_.For(*gesture, Clock::now());
+    if (keys.empty()) return false;
+    pending_.assign(keys.begin() + 1, keys.end());
+    pc_.PushKey(keys.front());
+    return true;
+  }
+
+  bool GivePending() {
+    if (pending_.empty()) return false;
+    if (pc_.WaitIsPoll()) { // the sequence led out of the tree
+      pending_.clear();
+      return false;
+    }
+    pc_.PushKey(pending_.front());
+    pending_.pop_front();
+    return true;
+  }
+
+  // A signal ends the wait: SIGINT as the break key (true, its word in the
+  // buffer), any other by ending dirpick.
+  bool Interrupted() {
+    if (StopSignal) {
+      Waiting = 0;
+      throw Stopped{StopSignal};
+    }
+    if (!BreakPressed) return false;
+    BreakPressed = 0;
+    pc_.PushKey(BreakWord);
+    return true;
+  }
+
+  // A folder is about to be read: take the keys typed meanwhile, and show
+  // the reading message of a long scan.
+  void Reading() {
+    auto now = std::chrono::steady_clock::now();
+    progress_.FolderRead(now);
+    if (now - lastShown_ < std::chrono::milliseconds(100)) return;
+    lastShown_ = now;
+    TakeTypeahead();
+    bool noteChanged = ShowNote();
+    if (pc_.VideoGeneration() == shownGeneration_ && !noteChanged) return;
+    shownGeneration_ = pc_.VideoGeneration();
+    terminal_.Render(pc_);
+  }
+
+  // The scan's note in the row below the PC screen, or in the terminal's
+  // title when there is no such row. True when it changed.
+  bool ShowNote() {
+    const std::string &note = progress_.Note();
+    if (note == noteShown_) return false;
+    noteShown_ = note;
+    if (terminal_.HasStatusRow()) {
+      terminal_.Status().SetNote(note);
+    } else if (!note.empty() || titleSet_) {
+      terminal_.SetTitle(note.empty() ? "dirpick" : "dirpick: " + note);
+      titleSet_ = true;
+    }
+    return true;
+  }
+
+  // Keys typed while a tree is read are the program's typeahead, as on
+  // DOS: they go into the PC's keyboard buffer as they are (the BIOS keeps
+  // 15 and drops the rest), and the program reads them when it next waits
+  // for a key. Ctrl-C ends dirpick at once.
+  void TakeTypeahead() {
+    for (;;) {
+      Terminal::Input in = terminal_.Read(0);
+      if (in.Resized) {
+        terminal_.Render(pc_);
+        continue;
+      }
+      if (!in.Word) return; // nothing more (or no key of a PC)
+      if (*in.Word == BreakWord) throw Stopped{SIGINT};
+      if (terminal_.TooSmall())
+        TooSmallKey(in);
+      else
+        pc_.PushKey(*in.Word);
+    }
+  }
+
+private:
+  emu::Pc &pc_;
+  Terminal &terminal_;
+  KeySequences sequences_;
+  std::deque<uint16_t> pending_;
+  std::chrono::steady_clock::time_point lastShown_{};
+  ScanProgress progress_;
+  std::string noteShown_;
+  bool titleSet_ = false;
+  uint64_t shownGeneration_ = 0;
+};
+
+void HintShellFunction() {
+  const char *shell = std::getenv("SHELL");
+  const char *path = std::getenv("PATH");
+  std::fprintf(
+      stderr, "%s\n",
+      ShellFunctionHint(shell ? shell : "", ProgramPath(), path ? path : "")
+          .c_str());
+}
+
+} // namespace
+
+int RunInTerminal(const Options &options) {
+  ScreenRows screen{};
+  std::string error;
+  if (!ChooseRows(options.Adapter, options.Rows, options.Words, TerminalLines(),
+                  screen, error)) {
+    std::fprintf(stderr, "dirpick: %s\n", error.c_str());
+    return 2;
+  }
+  std::vector<std::string> words = options.Words;
+  if (screen.AddFontWord) words.insert(words.begin(), "/50");
+  emu::Pc::Config config;
+  config.Kind = screen.Adapter;
+  config.Mode = options.Mode ? *options.Mode
+                             : (options.Adapter == emu::Adapter::Mda ? 7 : 3);
+  config.Font8x8 = options.Font8x8;
+  config.RecordVideo = false;
+  std::unique_ptr<emu::Pc> pc;
+  try {
+    pc = std::make_unique<emu::Pc>(config);
+  } catch (const std::invalid_argument &e) {
+    std::fprintf(stderr, "dirpick: %s\n", e.what());
+    return 2;
+  }
+  pc->Install();
+  const std::string callerDir = WorkingFolder();
+  // "dirpick DIR" starts in DIR as if it were the working directory.
+  const std::string startFolder =
+      options.StartFolder.empty() ? callerDir : options.StartFolder;
+  emu::HostDriveSettings scan;
+  scan.Ignore = !options.NoIgnore;
+  scan.Follow = options.Follow;
+  if (!SetUpDrives(*pc, options.Drives, startFolder, error, scan)) {
+    std::fprintf(stderr, "dirpick: %s\n", error.c_str());
+    return 2;
+  }
+  pc->SetCommandTail(CommandTail(words));
+
+  Terminal terminal;
+  CatchSignals();
+  if (!terminal.Open(options.Colour, error)) {
+    std::fprintf(stderr, "dirpick: %s\n", error.c_str());
+    return 2;
+  }
+  Session session(*pc, terminal);
+  pc->SetIdleHook([&](emu::Pc &) { session.Idle(); });
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    if (auto *drive = dynamic_cast<emu::HostDrive *>(pc->DriveAt(letter)))
+      drive->SetReadHook([&] { session.Reading(); });
+
+  RunEnd end;
+  try {
+    RunProgram();
+  } catch (const emu::ProgramEnded &ended) {
+    end.Code = ended.Code;
+  } catch (const LeftUnseen &) {
+    end.Code = 0;
+  } catch (const Stopped &stop) {
+    terminal.Close();
+    return 128 + stop.Signal;
+  }
+  terminal.Close(); // what was typed and not read goes with it
+
+  end.Picked = EndedOnPick();
+  if (end.Picked && end.Code == 0)
+    end.PickedFolder = StillAFolder(CurrentHostFolder(*pc));
+  end.WorkingFolder = WorkingFolder();
+  Result result = ResultOf(end);
+  if (!result.Message.empty())
+    std::fprintf(stderr, "dirpick: %s\n", result.Message.c_str());
+  if (result.Folder.empty()) return result.Status;
+  if (!WriteFolder(result.Folder, options.Null, error)) {
+    std::fprintf(stderr,
+                 "dirpick: cannot write the folder to standard "
+                 "output: %s\n",
+                 error.c_str());
+    return NoFolderStatus;
+  }
+  if (isatty(STDOUT_FILENO)) HintShellFunction();
+  return result.Status;
+}
+
+} // namespace host

@@ -1,0 +1,145 @@
+#include "host/run/key_sequences.hpp"
+
+#include <climits>
+
+#include "browser/browser_view.hpp"
+#include "machine/emulated/pc/keys.hpp"
+#include "tree/list_view.hpp"
+
+namespace host {
+namespace {
+
+using emu::key::Down;
+using emu::key::End;
+using emu::key::Enter;
+using emu::key::Esc;
+using emu::key::Home;
+using emu::key::Up;
+constexpr uint16_t PageUp = emu::key::PgUp, PageDown = emu::key::PgDn;
+constexpr int WheelStep = 3;
+constexpr auto TypingPause = std::chrono::seconds(1);
+
+// Moves of up to count steps from node, as far as the list goes.
+int StepsAvailable(NodeRef node, int count, bool forward) {
+  int steps = 0;
+  while (steps < count) {
+    node = forward ? Next(node) : Prev(node);
+    if (node == NoNode) break;
+    ++steps;
+  }
+  return steps;
+}
+
+std::vector<uint16_t> Moves(int steps) {
+  return std::vector<uint16_t>(
+      static_cast<std::size_t>(steps < 0 ? -steps : steps),
+      steps < 0 ? Up : Down);
+}
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool StartsWith(NodeRef node, const std::string &prefix) {
+  BoundedString<12> name = Name(node);
+  if (name.Length() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (Upper(name[static_cast<uint8_t>(i)]) != prefix[i]) return false;
+  return true;
+}
+
+// The first node after start (or start itself when withStart), round the
+// end of the list to its head, whose name starts with prefix: its
+// distance from start in list order, the step round the end counting as
+// one; -1 when there is none but start.
+int FindFrom(NodeRef start, const std::string &prefix, bool withStart) {
+  if (withStart && StartsWith(start, prefix)) return 0;
+  int steps = 0;
+  for (NodeRef node = start;;) {
+    node = Next(node);
+    ++steps;
+    if (node == NoNode) node = ListHead(); // round to the top
+    if (node == start) return -1;          // every node seen
+    if (StartsWith(node, prefix)) return steps;
+  }
+}
+
+// The keys from the selection to the node steps further on in list order,
+// counted round the end: Downs, or Home and Downs when it lies above.
+std::vector<uint16_t> ForwardTo(NodeRef from, int steps) {
+  int ahead = StepsAvailable(from, steps, true);
+  if (ahead == steps) return Moves(steps);
+  // Past the tail: the rest is counted from the head.
+  int fromHead = steps - ahead - 1;
+  std::vector<uint16_t> keys{Home};
+  std::vector<uint16_t> downs = Moves(fromHead);
+  keys.insert(keys.end(), downs.begin(), downs.end());
+  return keys;
+}
+
+} // namespace
+
+std::vector<uint16_t> KeySequences::For(const Gesture &gesture,
+                                        Clock::time_point now) {
+  const NodeRef selected = SelectedNode();
+  if (selected == NoNode) {
+    // Not in the tree: the key as it is; the mouse has nothing to do.
+    if (gesture.What == Gesture::Key) return {gesture.Word};
+    return {};
+  }
+  switch (gesture.What) {
+  case Gesture::WheelUp:
+    return Moves(-StepsAvailable(selected, WheelStep, false));
+  case Gesture::WheelDown:
+    return Moves(StepsAvailable(selected, WheelStep, true));
+  case Gesture::Click:
+  case Gesture::DoubleClick: {
+    int row = gesture.Row - PageTop() + 1;
+    if (row < 1 || row > PageRows()) return {};
+    int offset = row - SelectedRow();
+    if (StepsAvailable(selected, offset < 0 ? -offset : offset, offset > 0) !=
+        (offset < 0 ? -offset : offset))
+      return {}; // below the last folder
+    std::vector<uint16_t> keys = Moves(offset);
+    if (gesture.What == Gesture::DoubleClick) keys.push_back(Enter);
+    return keys;
+  }
+  case Gesture::Key:
+    break;
+  }
+  switch (gesture.Word) {
+  case PageDown:
+    return Moves(StepsAvailable(selected, PageRows(), true));
+  case PageUp:
+    return Moves(-StepsAvailable(selected, PageRows(), false));
+  case End:
+    return Moves(StepsAvailable(selected, INT_MAX, true));
+  default:
+    break;
+  }
+  char ch = static_cast<char>(gesture.Word & 0xFF);
+  if (ch == 'q') return {Esc};
+  if (ch > ' ' && ch < 0x7F) return TypeToFind(ch, now);
+  return {gesture.Word};
+}
+
+std::vector<uint16_t> KeySequences::TypeToFind(char typed,
+                                               Clock::time_point now) {
+  const NodeRef selected = SelectedNode();
+  const bool goingOn = !typed_.empty() && now - lastTyped_ <= TypingPause;
+  lastTyped_ = now;
+  typed_ = goingOn ? typed_ + Upper(typed) : std::string(1, Upper(typed));
+  // A longer prefix may still fit the folder already reached; the same
+  // letter again goes on to the next folder with that letter.
+  int steps = goingOn ? FindFrom(selected, typed_, true) : -1;
+  if (steps < 0) {
+    bool sameLetter = typed_.find_first_not_of(typed_[0]) == std::string::npos;
+    if (!goingOn || sameLetter)
+      steps = FindFrom(selected, std::string(1, typed_[0]), false);
+    if (goingOn && sameLetter) typed_.resize(1);
+  }
+  if (steps <= 0) return {};
+  return ForwardTo(selected, steps);
+}
+
+} // namespace host

@@ -1,0 +1,39 @@
+// Keys a Linux user expects in the tree, given to the program as sequences
+// of the keys it knows (Up, Down, Home, Enter, Esc), so its behaviour and
+// screens stay its own:
+//   PgDn, PgUp   a page's height of Downs or Ups
+//   End          Downs to the last folder
+//   q            Esc
+//   letters      Downs (after Home when it wraps round) to the next folder
+//                whose name starts with what was typed within a second
+//   mouse        wheel: three Ups or Downs; click on a folder's row: Ups or
+//                Downs to it; double click: the same, then Enter
+// Outside the tree (drive prompt, notices) keys pass as they are and the
+// mouse does nothing.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/terminal/gesture.hpp"
+
+namespace host {
+
+using Clock = std::chrono::steady_clock;
+
+class KeySequences {
+public:
+  // The program's keys for the gesture, to be given one per wait, while
+  // the program waits for a key; empty when the gesture does nothing.
+  std::vector<uint16_t> For(const Gesture &gesture, Clock::time_point now);
+
+private:
+  std::vector<uint16_t> TypeToFind(char typed, Clock::time_point now);
+
+  std::string typed_; // the letters typed so far, upper case
+  Clock::time_point lastTyped_{};
+};
+
+} // namespace host

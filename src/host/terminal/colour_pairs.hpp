@@ -1,0 +1,40 @@
+// The terminal's colour pairs, taken as cells need them: a screen uses a
+// handful of foreground/background combinations, so even a terminal with
+// 64 pairs (xterm, screen, linux) has plenty, where a fixed table of every
+// combination would not fit.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "host/terminal/cell_style.hpp"
+
+namespace host {
+
+// Which palette a terminal gets: colours (a number from ncurses' COLORS)
+// and whether colour is wanted and the terminal has it at all.
+Palette PaletteFor(bool wantColour, bool hasColours, int colours);
+
+class ColourPairs {
+public:
+  // pairs: the terminal's COLOR_PAIRS; pair 0 is the terminal's own and
+  // is never handed out.
+  explicit ColourPairs(int pairs = 0) : capacity_(pairs > 1 ? pairs - 1 : 0) {}
+
+  struct Pair {
+    short Number;
+    bool New; // the caller defines it (init_pair) before the first use
+  };
+  // The pair for fg on bg; empty when every pair is taken (the cell is
+  // then drawn without colour).
+  std::optional<Pair> For(int fg, int bg);
+
+private:
+  struct Entry {
+    int Fg, Bg;
+  };
+  int capacity_;
+  std::vector<Entry> taken_; // pair n is taken_[n - 1]
+};
+
+} // namespace host

@@ -1,0 +1,317 @@
+#include "host/terminal/terminal.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "host/terminal/key_words.hpp"
+#include "host/terminal/terminal_type.hpp"
+#include "machine/emulated/pc/cp437.hpp"
+
+namespace host {
+namespace {
+
+// What the signal handler writes and sets to give the terminal back.
+int EmergencyFd = -1;
+struct termios SavedModes;
+char RestoreText[256];
+std::size_t RestoreLength = 0;
+
+void AddRestoreText(const char *text) {
+  std::size_t n = std::strlen(text);
+  if (RestoreLength + n < sizeof RestoreText) {
+    std::memcpy(RestoreText + RestoreLength, text, n);
+    RestoreLength += n;
+  }
+}
+
+void AddRestore(const char *capability) {
+  char *text = tigetstr(capability);
+  if (text && text != reinterpret_cast<char *>(-1)) AddRestoreText(text);
+}
+
+} // namespace
+
+void EmergencyRestoreTerminal() {
+  if (EmergencyFd < 0) return;
+  ssize_t ignored = write(EmergencyFd, RestoreText, RestoreLength);
+  (void)ignored;
+  tcflush(EmergencyFd, TCIFLUSH); // no key typed for dirpick reaches the shell
+  tcsetattr(EmergencyFd, TCSANOW, &SavedModes);
+}
+
+bool Terminal::Open(ColourChoice colour, std::string &error) {
+  tty_ = std::fopen("/dev/tty", "r+");
+  if (!tty_) {
+    error = "cannot open the terminal (/dev/tty): dirpick needs one to show "
+            "its screen";
+    return false;
+  }
+  int fd = fileno(tty_);
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  tcgetattr(fd, &SavedModes);
+  error = TerminalTypeProblem(fd);
+  if (!error.empty()) {
+    std::fclose(tty_);
+    tty_ = nullptr;
+    return false;
+  }
+  // Esc alone must feel instant; escape sequences arrive far faster.
+  set_escdelay(25);
+  // Ctrl-Z stops dirpick only where job control can continue it. Inside a
+  // command substitution (the shell functions: output captured, the
+  // shell's own process group) a stop leaves nobody to resume it, so there
+  // the key is ignored. Set before newterm, which then installs no handler
+  // of its own for it.
+  if (getpgrp() != getpid() && !isatty(STDOUT_FILENO)) signal(SIGTSTP, SIG_IGN);
+  screen_ = newterm(nullptr, tty_, tty_);
+  if (!screen_) {
+    std::fclose(tty_);
+    tty_ = nullptr;
+    const char *term = std::getenv("TERM");
+    error = std::string("the terminal type '") + (term ? term : "") +
+            "' is not known to ncurses";
+    return false;
+  }
+  set_term(screen_);
+  RestoreLength = 0;
+  AddRestore("sgr0");
+  AddRestore("cnorm");
+  AddRestore("rmkx");
+  AddRestore("rmcup");
+  EmergencyFd = fd;
+  cbreak(); // Ctrl-Z stays a signal
+  // Ctrl-C comes as a key, not as SIGINT: the signal would also reach the
+  // shell that runs dirpick (a shell function's command substitution) and
+  // end it. The program takes it as its break key.
+  struct termios modes;
+  if (tcgetattr(fd, &modes) == 0) {
+    modes.c_cc[VINTR] = _POSIX_VDISABLE;
+    tcsetattr(fd, TCSADRAIN, &modes);
+    def_prog_mode();
+  }
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  // Where the terminal reports the mouse: clicks and the wheel. Only what
+  // is asked for is reported, so text can still be selected with Shift.
+  if (mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED |
+                    BUTTON5_PRESSED,
+                nullptr) != 0)
+    AddRestoreText("\033[?1006l\033[?1000l");
+  leaveok(stdscr, FALSE);
+
+  bool wantColour = colour == ColourChoice::Always ||
+                    (colour == ColourChoice::Auto && !std::getenv("NO_COLOR"));
+  // COLORS and COLOR_PAIRS are known once start_color has run.
+  bool colours = wantColour && has_colors() && start_color() == OK;
+  palette_ = PaletteFor(wantColour, colours, colours ? COLORS : 0);
+  pairs_ = ColourPairs(palette_ == Palette::Mono ? 0 : COLOR_PAIRS);
+  full_ = true;
+  return true;
+}
+
+Terminal::~Terminal() {
+  Close();
+  if (tty_) std::fclose(tty_);
+}
+
+bool Terminal::HasStatusRow() const {
+  return screen_ && top_ + rows_ < LINES;
+}
+
+void Terminal::SetTitle(const std::string &text) {
+  if (!screen_) return;
+  std::string safe;
+  for (char c : text) // no control character ends the sequence early
+    safe.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c);
+  if (!titlePushed_) std::fputs("\033[22;0t", tty_);
+  titlePushed_ = true;
+  std::fprintf(tty_, "\033]2;%s\007", safe.c_str());
+  std::fflush(tty_);
+}
+
+void Terminal::Close() {
+  if (!screen_) return;
+  if (titlePushed_) {
+    std::fputs("\033[23;0t", tty_);
+    std::fflush(tty_);
+    titlePushed_ = false;
+  }
+  curs_set(1);
+  endwin();
+  delscreen(screen_);
+  screen_ = nullptr;
+  EmergencyFd = -1;
+  // Keys typed but never read were meant for dirpick: none of them is left
+  // for the shell.
+  tcflush(fileno(tty_), TCIFLUSH);
+  tcsetattr(fileno(tty_), TCSADRAIN, &SavedModes);
+}
+
+void Terminal::Style(uint8_t attr, attr_t &attrs, short &pair) {
+  CellStyle s = StyleOf(attr, palette_, false);
+  pair = 0;
+  if (palette_ != Palette::Mono) {
+    if (auto p = pairs_.For(s.Fg, s.Bg)) {
+      if (p->New)
+        init_pair(p->Number, static_cast<short>(s.Fg),
+                  static_cast<short>(s.Bg));
+      pair = p->Number;
+    } else {
+      s = StyleOf(attr, Palette::Mono, false); // every pair taken
+    }
+  }
+  attrs = A_NORMAL;
+  if (s.Bold) attrs |= A_BOLD;
+  if (s.Blink) attrs |= A_BLINK;
+  if (s.Reverse) attrs |= A_REVERSE;
+  if (s.Underline) attrs |= A_UNDERLINE;
+}
+
+void Terminal::Render(const emu::Pc &pc) {
+  if (!screen_) return;
+  int rows = pc.Rows(), columns = pc.Columns();
+  bool mda = pc.Kind() == emu::Adapter::Mda;
+  if (LINES < rows || COLS < columns) {
+    if (!tooSmall_ || full_) {
+      erase();
+      std::string text = "make the window at least " + std::to_string(columns) +
+                         "\xC3\x97" + std::to_string(rows);
+      mvaddnstr(0, 0, text.c_str(), COLS > 0 ? COLS : 0);
+      curs_set(0);
+      cursor_ = 0;
+      refresh();
+    }
+    tooSmall_ = true;
+    full_ = true;
+    return;
+  }
+  tooSmall_ = false;
+  int top = (LINES - rows) / 2, left = (COLS - columns) / 2;
+  if (full_ || rows != rows_ || columns != columns_ || top != top_ ||
+      left != left_) {
+    erase();
+    shown_.assign(static_cast<std::size_t>(rows) * columns, 0xFFFF);
+    rows_ = rows;
+    columns_ = columns;
+    top_ = top;
+    left_ = left;
+    full_ = false;
+    statusDrawn_ = false;
+  }
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) {
+      uint16_t cell = pc.Cell(x, y);
+      uint16_t &shown = shown_[static_cast<std::size_t>(y) * columns + x];
+      if (cell == shown) continue;
+      shown = cell;
+      uint8_t attr = static_cast<uint8_t>(cell >> 8);
+      attr_t attrs;
+      short pair;
+      if (mda) {
+        CellStyle s = StyleOf(attr, Palette::Mono, true);
+        attrs = (s.Bold ? A_BOLD : 0) | (s.Blink ? A_BLINK : 0) |
+                (s.Reverse ? A_REVERSE : 0) | (s.Underline ? A_UNDERLINE : 0);
+        pair = 0;
+      } else {
+        Style(attr, attrs, pair);
+      }
+      wchar_t glyph[2] = {
+          static_cast<wchar_t>(emu::Cp437ToUnicode(cell & 0xFF)), 0};
+      cchar_t cc;
+      setcchar(&cc, glyph, attrs, pair, nullptr);
+      mvadd_wch(top_ + y, left_ + x, &cc);
+    }
+  }
+  RenderStatus();
+  bool visible = !(pc.CursorStart() & 0x20) && pc.CursorRow() < rows &&
+                 pc.CursorColumn() < columns;
+  if (visible) move(top_ + pc.CursorRow(), left_ + pc.CursorColumn());
+  // The terminal's cursor shows exactly when the program's does; -1 (not
+  // yet set) always takes the first call.
+  if (cursor_ != (visible ? 1 : 0)) {
+    curs_set(visible ? 1 : 0);
+    cursor_ = visible ? 1 : 0;
+  }
+  refresh();
+}
+
+void Terminal::RenderStatus() {
+  int row = top_ + rows_;
+  if (row >= LINES) return;
+  if (statusDrawn_ && statusShown_ == status_.Generation()) return;
+  std::wstring text = status_.Text(COLS);
+  move(row, 0);
+  clrtoeol();
+  mvaddnwstr(row, 0, text.c_str(), static_cast<int>(text.size()));
+  statusShown_ = status_.Generation();
+  statusDrawn_ = true;
+}
+
+Terminal::Input Terminal::Read(int timeoutMs) {
+  Input in;
+  if (!screen_) return in;
+  timeout(timeoutMs);
+  wint_t ch = 0;
+  int r = get_wch(&ch);
+  if (r == KEY_CODE_YES) {
+    if (ch == KEY_RESIZE) {
+      in.Resized = true;
+      full_ = true;
+    } else if (ch == KEY_MOUSE) {
+      in.Mouse = ReadMouse();
+    } else {
+      in.Word = FunctionKeyWord(static_cast<int>(ch));
+    }
+  } else if (r == OK) {
+    if (ch == 0x1B && DropUnknownSequence()) return in;
+    in.Word = CharacterWord(static_cast<char32_t>(ch));
+  }
+  return in;
+}
+
+// ncurses hands over a key sequence its terminfo entry does not name
+// (Ctrl-Left or Shift-F5 under TERM=screen) as Esc and the rest as typed
+// characters. An Esc followed at once by "[" or "O" is such a key: the
+// whole sequence is read and the key does nothing, instead of ending the
+// tree as Esc would. A lone Esc, or Esc then another key, is Esc.
+bool Terminal::DropUnknownSequence() {
+  timeout(0); // the sequence's bytes have all arrived by now
+  wint_t next = 0;
+  int r = get_wch(&next);
+  if (r != OK || (next != '[' && next != 'O')) {
+    if (r == OK) unget_wch(static_cast<wchar_t>(next));
+    if (r == KEY_CODE_YES) ungetch(static_cast<int>(next));
+    return false;
+  }
+  // "O" and one byte (SS3); "[", parameters and one final byte (CSI).
+  for (;;) {
+    wint_t c = 0;
+    r = get_wch(&c);
+    if (r == KEY_CODE_YES) ungetch(static_cast<int>(c));
+    if (r != OK || next == 'O' || (c >= 0x40 && c <= 0x7E)) return true;
+  }
+}
+
+std::optional<Gesture> Terminal::ReadMouse() {
+  MEVENT event{};
+  if (getmouse(&event) != OK) return std::nullopt;
+  int row = event.y - top_;
+  if (event.bstate & BUTTON1_DOUBLE_CLICKED)
+    return Gesture::Mouse(Gesture::DoubleClick, row);
+  if (event.bstate & BUTTON1_CLICKED)
+    return Gesture::Mouse(Gesture::Click, row);
+  if (event.bstate & BUTTON4_PRESSED)
+    return Gesture::Mouse(Gesture::WheelUp, row);
+  if (event.bstate & BUTTON5_PRESSED)
+    return Gesture::Mouse(Gesture::WheelDown, row);
+  return std::nullopt;
+}
+
+} // namespace host

@@ -1,0 +1,84 @@
+// The user's terminal as the emulated PC's screen and keyboard: ncurses on
+// /dev/tty (so standard output carries only the result), in the alternate
+// screen, drawing only the cells that changed since the last refresh.
+#pragma once
+
+#include <curses.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/terminal/cell_style.hpp"
+#include "host/terminal/colour_choice.hpp"
+#include "host/terminal/colour_pairs.hpp"
+#include "host/terminal/gesture.hpp"
+#include "host/terminal/status_row.hpp"
+#include "machine/emulated/pc/pc.hpp"
+
+namespace host {
+
+class Terminal {
+public:
+  Terminal() = default;
+  ~Terminal();
+  Terminal(const Terminal &) = delete;
+  Terminal &operator=(const Terminal &) = delete;
+
+  // False, with the reason, when there is no usable terminal.
+  bool Open(ColourChoice colour, std::string &error);
+  // Leaves the alternate screen and gives the terminal its modes back.
+  void Close();
+
+  // Shows the emulated screen, centred: the cells that changed, the
+  // cursor, and the status row below it when the terminal has the room; or,
+  // while the terminal is smaller than the screen, a line asking for more.
+  void Render(const emu::Pc &pc);
+  // The row below the PC screen; shown by the next Render.
+  StatusRow &Status() { return status_; }
+  // Whether the terminal has a row below the PC screen (after a Render).
+  bool HasStatusRow() const;
+  // The terminal's window title, for a terminal with no row to spare; the
+  // title it had is put back by Close (xterm's title stack, which tmux and
+  // most terminals keep; others leave the text).
+  void SetTitle(const std::string &text);
+
+  struct Input {
+    bool Resized = false;
+    std::optional<uint16_t> Word; // a key, as a BIOS key word
+    std::optional<Gesture> Mouse; // a click or the wheel
+  };
+  // Waits up to timeoutMs for a key (a signal ends the wait early); 0
+  // takes only what was typed already. Nothing is ever put back: what is
+  // left unread when the terminal is closed is dropped.
+  Input Read(int timeoutMs);
+  bool TooSmall() const { return tooSmall_; }
+
+private:
+  void Style(uint8_t attr, attr_t &attrs, short &pair);
+  void RenderStatus();
+  std::optional<Gesture> ReadMouse();
+  bool DropUnknownSequence();
+
+  FILE *tty_ = nullptr;
+  bool titlePushed_ = false;
+  SCREEN *screen_ = nullptr;
+  Palette palette_ = Palette::Mono;
+  ColourPairs pairs_;
+  std::vector<uint16_t> shown_; // cells as drawn, rows x columns
+  int rows_ = 0, columns_ = 0;
+  int top_ = 0, left_ = 0; // the PC screen's place on the terminal
+  StatusRow status_;
+  unsigned statusShown_ = 0; // the status row's generation as drawn
+  bool statusDrawn_ = false;
+  bool full_ = true;
+  bool tooSmall_ = false;
+  int cursor_ = -1;
+};
+
+// Gives the terminal back from a signal handler: only calls that are safe
+// there (write, tcsetattr). Set up by Terminal::Open.
+void EmergencyRestoreTerminal();
+
+} // namespace host

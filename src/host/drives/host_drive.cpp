@@ -288,68 +288,106 @@ void HostDrive::Release(Listing &parent) {
   }
 }
 
+// What a listing keeps of a folder's children: which of them it shows,
+// under which DOS names, and how much room their entries take.
+struct HostDrive::Shown {
+  struct KeptChild {
+    std::size_t Child; // in Read.Children
+    bool Read;         // read when shown, not only listed
+  };
+  HostFolderRead Read;
+  std::vector<std::string> DosNames; // beside Read.Children
+  std::vector<KeptChild> Kept;       // sorted by DOS name
+  std::size_t NameBytes = 0;
+  uint32_t ToRead = 0;
+};
+
+// The ignore rules that hold in one folder: its repository's scope (if
+// any) and the paths of the folder inside that repository and the drive.
+struct HostDrive::RulesHere {
+  Scope *InScope = nullptr;
+  std::string InRepo;
+  std::string InDrive;
+};
+
 void HostDrive::ReadListing(uint32_t index) {
   Listing &l = At(index);
-  int fd = -1;
-  if (l.Parent == NoListing) {
-    fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    l.Searchable = true; // the drive's root is always current-able
-  } else {
-    Listing &parent = At(l.Parent);
-    const Entry &e = parent.Entries[l.Slot];
-    const char *name = parent.NameOf(e);
-    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (e.Link ? 0 : O_NOFOLLOW);
-    int at = l.Counted ? parent.Fd.load() : -1;
-    if (at >= 0) {
-      fd = openat(at, name, flags);
-      if (fd < 0) l.Searchable = faccessat(at, name, X_OK, AT_EACCESS) == 0;
-    } else {
-      std::string path = HostPathOf(l.Parent, e);
-      fd = open(path.c_str(), flags);
-      if (fd < 0)
-        l.Searchable = faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
-    }
-    if (l.Counted) Release(parent);
-  }
+  int fd = OpenListing(l);
   reads_.fetch_add(1, std::memory_order_relaxed);
-  HostFolderRead raw;
-  if (fd < 0 || !ReadHostFolder(fd, dev_, raw)) {
+  Shown shown;
+  if (fd < 0 || !ReadHostFolder(fd, dev_, shown.Read)) {
     if (fd >= 0) close(fd);
     l.Error = DosErrPathNotFound;
-    l.State.store(Done, std::memory_order_release);
-    l.State.notify_all();
+    MarkDone(l);
     return;
   }
-  l.Searchable = raw.Searchable;
+  l.Searchable = shown.Read.Searchable;
+  RulesHere rules = FindRulesHere(index, l, shown.Read, fd);
+  ChooseShown(l, rules, shown);
+  std::vector<uint32_t> ahead;
+  uint32_t counted = LayOut(index, l, shown, ahead);
+  Schedule(l, fd, counted, ahead);
+}
 
-  // The ignore rules that hold here.
-  bool isRoot = l.Parent == NoListing;
-  Scope *scope = nullptr;
-  std::string inDrive;
-  if (rules_) {
-    if (raw.HasGit && !isRoot) {
-      std::string top;
-      std::string here = PathOf(index);
-      int repo = rules_->OpenRepository(here, false, top);
-      if (repo >= 0 && top == here) {
-        std::lock_guard<std::mutex> hold(scopesLock_);
-        scopes_.push_back(std::make_unique<Scope>(Scope{repo, index, {}}));
-        l.Scope = static_cast<int>(scopes_.size()) - 1;
-      }
-    }
-    if (raw.HasIgnoreFile || rules_->AnyIgnoreFile())
-      inDrive = RelativePath(index, NoListing);
-    if (raw.HasIgnoreFile)
-      rules_->AddIgnoreFile(inDrive,
-                            ReadSmallFile(fd, ".ignore", IgnoreFileLimit));
-    if (l.Scope >= 0) {
+int HostDrive::OpenListing(Listing &l) {
+  if (l.Parent == NoListing) {
+    l.Searchable = true; // the drive's root is always current-able
+    return open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  Listing &parent = At(l.Parent);
+  const Entry &e = parent.Entries[l.Slot];
+  const char *name = parent.NameOf(e);
+  int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (e.Link ? 0 : O_NOFOLLOW);
+  int at = l.Counted ? parent.Fd.load() : -1;
+  int fd;
+  if (at >= 0) {
+    fd = openat(at, name, flags);
+    if (fd < 0) l.Searchable = faccessat(at, name, X_OK, AT_EACCESS) == 0;
+  } else {
+    std::string path = HostPathOf(l.Parent, e);
+    fd = open(path.c_str(), flags);
+    if (fd < 0)
+      l.Searchable = faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
+  }
+  if (l.Counted) Release(parent);
+  return fd;
+}
+
+HostDrive::RulesHere HostDrive::FindRulesHere(uint32_t index, Listing &l,
+                                              const HostFolderRead &raw,
+                                              int fd) {
+  RulesHere here;
+  if (!rules_) return here;
+  if (raw.HasGit && l.Parent != NoListing) {
+    std::string top;
+    std::string path = PathOf(index);
+    int repo = rules_->OpenRepository(path, false, top);
+    if (repo >= 0 && top == path) {
       std::lock_guard<std::mutex> hold(scopesLock_);
-      scope = scopes_[static_cast<std::size_t>(l.Scope)].get();
+      scopes_.push_back(std::make_unique<Scope>(Scope{repo, index, {}}));
+      l.Scope = static_cast<int>(scopes_.size()) - 1;
     }
   }
+  if (raw.HasIgnoreFile || rules_->AnyIgnoreFile())
+    here.InDrive = RelativePath(index, NoListing);
+  if (raw.HasIgnoreFile)
+    rules_->AddIgnoreFile(here.InDrive,
+                          ReadSmallFile(fd, ".ignore", IgnoreFileLimit));
+  if (l.Scope >= 0) {
+    std::lock_guard<std::mutex> hold(scopesLock_);
+    here.InScope = scopes_[static_cast<std::size_t>(l.Scope)].get();
+  }
+  if (Scope *scope = here.InScope)
+    here.InRepo = scope->Prefix.empty()
+                      ? RelativePath(index, scope->Top)
+                      : scope->Prefix + "/" + RelativePath(index, scope->Top);
+  return here;
+}
 
-  // DOS names for all, then what the drive shows of them.
-  std::vector<HostChild> &found = raw.Children;
+// DOS names for all, then what the drive shows of them.
+void HostDrive::ChooseShown(const Listing &l, const RulesHere &rules,
+                            Shown &shown) {
+  std::vector<HostChild> &found = shown.Read.Children;
   std::sort(
       found.begin(), found.end(),
       [](const HostChild &a, const HostChild &b) { return a.Name < b.Name; });
@@ -357,20 +395,10 @@ void HostDrive::ReadListing(uint32_t index) {
   hostNames.reserve(found.size());
   for (const HostChild &c : found)
     hostNames.push_back(c.Name);
-  std::vector<std::string> dosNames = AssignDosNames(hostNames);
-  struct Kept {
-    std::size_t Child;
-    bool Read;
-  };
-  std::vector<Kept> kept;
-  kept.reserve(found.size());
-  std::size_t nameBytes = 0;
-  uint32_t toRead = 0;
-  std::string inRepo;
-  if (scope)
-    inRepo = scope->Prefix.empty()
-                 ? RelativePath(index, scope->Top)
-                 : scope->Prefix + "/" + RelativePath(index, scope->Top);
+  shown.DosNames = AssignDosNames(hostNames);
+  const std::vector<std::string> &dosNames = shown.DosNames;
+  shown.Kept.reserve(found.size());
+  bool isRoot = l.Parent == NoListing;
   for (std::size_t i = 0; i < found.size(); ++i) {
     std::size_t length = (isRoot ? 3 : l.DosLength + 1) + dosNames[i].size();
     if (length > DosPathLimit || dosNames[i].size() > 12) {
@@ -379,36 +407,48 @@ void HostDrive::ReadListing(uint32_t index) {
     }
     const HostChild &c = found[i];
     bool read = !c.Link || settings_.Follow;
-    if (read && !c.Link && rules_ && c.Name[0] != '.') {
-      auto below = [&](const std::string &dir) {
-        return dir.empty() ? c.Name : dir + "/" + c.Name;
-      };
-      read = !rules_->Ignored(scope ? scope->Repo : -1,
-                              scope ? below(inRepo) : std::string(),
-                              below(inDrive));
-    }
-    kept.push_back({i, read});
-    nameBytes += c.Name.size() + 1;
-    toRead += read;
+    if (read && !c.Link && rules_ && c.Name[0] != '.')
+      read = !IgnoredHere(rules, c.Name);
+    shown.Kept.push_back({i, read});
+    shown.NameBytes += c.Name.size() + 1;
+    shown.ToRead += read;
   }
-  std::sort(kept.begin(), kept.end(), [&](const Kept &a, const Kept &b) {
-    return dosNames[a.Child] < dosNames[b.Child];
-  });
+  std::sort(shown.Kept.begin(), shown.Kept.end(),
+            [&](const Shown::KeptChild &a, const Shown::KeptChild &b) {
+              return dosNames[a.Child] < dosNames[b.Child];
+            });
+}
 
-  std::size_t entryBytes = kept.size() * sizeof(Entry);
-  l.Block.reset(new char[entryBytes + nameBytes]);
+bool HostDrive::IgnoredHere(const RulesHere &rules, const std::string &name) {
+  auto below = [&](const std::string &dir) {
+    return dir.empty() ? name : dir + "/" + name;
+  };
+  Scope *scope = rules.InScope;
+  return rules_->Ignored(scope ? scope->Repo : -1,
+                         scope ? below(rules.InRepo) : std::string(),
+                         below(rules.InDrive));
+}
+
+// The entries in one block (entries first, then their host names), and a
+// new listing for each folder to be read; those the readers read ahead go
+// to ahead. Returns how many of them count on the folder's descriptor.
+uint32_t HostDrive::LayOut(uint32_t index, Listing &l, const Shown &shown,
+                           std::vector<uint32_t> &ahead) {
+  const std::vector<HostChild> &found = shown.Read.Children;
+  std::size_t entryBytes = shown.Kept.size() * sizeof(Entry);
+  l.Block.reset(new char[entryBytes + shown.NameBytes]);
   l.Entries = reinterpret_cast<Entry *>(l.Block.get());
-  l.Count = static_cast<uint32_t>(kept.size());
-  uint32_t first = toRead ? store_->Add(toRead) : NoListing;
+  l.Count = static_cast<uint32_t>(shown.Kept.size());
+  uint32_t first = shown.ToRead ? store_->Add(shown.ToRead) : NoListing;
   uint32_t next = first;
   uint32_t nameAt = static_cast<uint32_t>(entryBytes);
-  std::vector<uint32_t> ahead;
   uint32_t counted = 0;
-  for (uint32_t k = 0; k < kept.size(); ++k) {
-    const HostChild &c = found[kept[k].Child];
+  bool isRoot = l.Parent == NoListing;
+  for (uint32_t k = 0; k < shown.Kept.size(); ++k) {
+    const HostChild &c = found[shown.Kept[k].Child];
+    const std::string &dos = shown.DosNames[shown.Kept[k].Child];
     Entry *e = new (l.Entries + k) Entry{};
-    std::memcpy(e->Dos, dosNames[kept[k].Child].c_str(),
-                dosNames[kept[k].Child].size() + 1);
+    std::memcpy(e->Dos, dos.c_str(), dos.size() + 1);
     bool hidden = c.Name[0] == '.';
     e->Attr = hidden ? 0x12 : 0x10;
     e->Link = c.Link;
@@ -417,7 +457,7 @@ void HostDrive::ReadListing(uint32_t index) {
     e->NameAt = nameAt;
     std::memcpy(l.Block.get() + nameAt, c.Name.c_str(), c.Name.size() + 1);
     nameAt += static_cast<uint32_t>(c.Name.size() + 1);
-    if (!kept[k].Read || first == NoListing) continue;
+    if (!shown.Kept[k].Read || first == NoListing) continue;
     e->Contents = next;
     Listing &child = At(next);
     child.Parent = index;
@@ -431,6 +471,13 @@ void HostDrive::ReadListing(uint32_t index) {
     if (child.Ahead) ahead.push_back(next);
     ++next;
   }
+  return counted;
+}
+
+// Keeps the folder's descriptor for the folders inside it (while there is
+// room), marks the listing done and hands the new ones to the readers.
+void HostDrive::Schedule(Listing &l, int fd, uint32_t counted,
+                         const std::vector<uint32_t> &ahead) {
   l.Pending.store(counted);
   if (counted > 0 && keptOpen_.fetch_add(1) < KeptOpenLimit) {
     l.Fd.store(fd);
@@ -438,12 +485,16 @@ void HostDrive::ReadListing(uint32_t index) {
     if (counted > 0) keptOpen_.fetch_sub(1);
     close(fd);
   }
-  l.State.store(Done, std::memory_order_release);
-  l.State.notify_all();
+  MarkDone(l);
   // In DOS order, so the readers take the last first: they read the tree
   // from its end while the program walks it from its start, and neither
   // waits for the other until they meet.
   if (readers_ && !ahead.empty()) readers_->Push(ahead.data(), ahead.size());
+}
+
+void HostDrive::MarkDone(Listing &l) {
+  l.State.store(Done, std::memory_order_release);
+  l.State.notify_all();
 }
 
 bool HostDrive::SkipAsShown(uint32_t index) {

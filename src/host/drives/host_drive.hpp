@@ -43,6 +43,7 @@ namespace emu {
 
 class FolderReaders;
 class IgnoreRules;
+struct HostFolderRead;
 
 struct HostDriveSettings {
   bool Ignore = true;  // honour .gitignore, info/exclude, .ignore ...
@@ -94,6 +95,8 @@ private:
   struct Listing;
   class Store;
   struct Scope;
+  struct Shown;
+  struct RulesHere;
   struct Found {
     bool Ok = false;
     uint32_t Parent = 0; // the listing holding Item
@@ -103,7 +106,18 @@ private:
   bool AsLastChecked();
   Listing &At(uint32_t index);
   void Ensure(uint32_t index);
+  // Reading one folder into its listing, in steps.
   void ReadListing(uint32_t index);
+  int OpenListing(Listing &l);
+  RulesHere FindRulesHere(uint32_t index, Listing &l, const HostFolderRead &raw,
+                          int fd);
+  void ChooseShown(const Listing &l, const RulesHere &rules, Shown &shown);
+  bool IgnoredHere(const RulesHere &rules, const std::string &name);
+  uint32_t LayOut(uint32_t index, Listing &l, const Shown &shown,
+                  std::vector<uint32_t> &ahead);
+  void Schedule(Listing &l, int fd, uint32_t counted,
+                const std::vector<uint32_t> &ahead);
+  static void MarkDone(Listing &l);
   void Release(Listing &parent);
   std::string PathOf(uint32_t index);
   std::string RelativePath(uint32_t index, uint32_t top);

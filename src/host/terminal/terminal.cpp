@@ -36,6 +36,13 @@ void AddRestore(const char *capability) {
 
 } // namespace
 
+int ShownRows(int screenRows, int lines) {
+  // The program never draws on the PC screen's last row (the key help box
+  // ends above it): it gives way to the row below the screen, or to a
+  // terminal one row short (80x24 for 25 rows).
+  return lines > screenRows ? screenRows : screenRows - 1;
+}
+
 void EmergencyRestoreTerminal() {
   if (EmergencyFd < 0) return;
   ssize_t ignored = write(EmergencyFd, RestoreText, RestoreLength);
@@ -176,7 +183,8 @@ void Terminal::Style(uint8_t attr, attr_t &attrs, short &pair) {
 
 void Terminal::Render(const emu::Pc &pc) {
   if (!screen_) return;
-  int rows = pc.Rows(), columns = pc.Columns();
+  int columns = pc.Columns();
+  int rows = ShownRows(pc.Rows(), LINES);
   bool mda = pc.Kind() == emu::Adapter::Mda;
   if (LINES < rows || COLS < columns) {
     if (!tooSmall_ || full_) {

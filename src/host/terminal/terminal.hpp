@@ -77,6 +77,11 @@ private:
   int cursor_ = -1;
 };
 
+// How many of the PC screen's rows the terminal shows on lines lines: all
+// of them when a row is left below, else all but the last, which the
+// program never draws on.
+int ShownRows(int screenRows, int lines);
+
 // Gives the terminal back from a signal handler: only calls that are safe
 // there (write, tcsetattr). Set up by Terminal::Open.
 void EmergencyRestoreTerminal();

@@ -23,7 +23,7 @@ class Run:
     """dirpick started in a fresh pane from start, its output kept."""
 
     def __init__(self, ws, args, start=None, env=None, after="sleep 60",
-                 height=30):
+                 height=30, width=100):
         self.ws = ws
         q = shlex.quote
         out = ws.path("out")
@@ -34,7 +34,7 @@ class Run:
                       q(ws.path("err")), q(ws.path("rc")),
                       q(ws.path("stty.after")), after))
         self.pane = Pane("bash --norc --noprofile -c %s" % q(script), env=env,
-                         height=height)
+                         height=height, width=width)
         ws.panes.append(self.pane)
 
     def result(self):
@@ -232,7 +232,7 @@ def case_too_small_then_big_enough(ws):
     run.pane.keys("Down")
     run.pane.wait_for("Selected path is C:\\ONE")
     run.pane.resize(70, 20)
-    run.pane.wait_for("make the window at least 80×25")
+    run.pane.wait_for("make the window at least 80×24")
     run.pane.keys("Up")  # not taken while nothing can be seen
     run.pane.resize(100, 30)
     run.pane.wait_for("Selected path is C:\\ONE")
@@ -316,7 +316,7 @@ def case_no_spare_row_tells_in_the_title(ws):
     # A terminal with no row below the PC screen: the count goes to the
     # title, and the title is given back at the end.
     ws.dir("top/" + "/".join(["abcdefgh"] * 6))
-    run = Run(ws, drive_of(ws, ""), height=25)
+    run = Run(ws, drive_of(ws, ""), height=24)
     run.pane.wait_for("Selected path is C:\\")
     run.pane.wait_until(
         lambda: "1 folder too deep for DOS left out"

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/terminal/key_words.hpp"
 #include "host/terminal/terminal_type.hpp"
 #include "machine/emulated/pc/cp437.hpp"
 
@@ -154,6 +153,8 @@ void Terminal::Close() {
   endwin();
   delscreen(screen_);
   screen_ = nullptr;
+  decoder_ = KeyDecoder();
+  decoded_.clear();
   EmergencyFd = -1;
   // Keys typed but never read were meant for dirpick: none of them is left
   // for the shell.
@@ -265,46 +266,32 @@ void Terminal::RenderStatus() {
 Terminal::Input Terminal::Read(int timeoutMs) {
   Input in;
   if (!screen_) return in;
-  timeout(timeoutMs);
-  wint_t ch = 0;
-  int r = get_wch(&ch);
-  if (r == KEY_CODE_YES) {
-    if (ch == KEY_RESIZE) {
-      in.Resized = true;
-      full_ = true;
-    } else if (ch == KEY_MOUSE) {
-      in.Mouse = ReadMouse();
-    } else {
-      in.Word = FunctionKeyWord(static_cast<int>(ch));
-    }
-  } else if (r == OK) {
-    if (ch == 0x1B && DropUnknownSequence()) return in;
-    in.Word = CharacterWord(static_cast<char32_t>(ch));
+  while (decoded_.empty()) {
+    // The rest of a sequence has arrived with its Esc, or not at all.
+    timeout(decoder_.Holding() ? 0 : timeoutMs);
+    wint_t ch = 0;
+    int r = get_wch(&ch);
+    if (r == KEY_CODE_YES)
+      decoder_.Code(static_cast<int>(ch), decoded_);
+    else if (r == OK)
+      decoder_.Character(static_cast<char32_t>(ch), decoded_);
+    else if (decoder_.Holding())
+      decoder_.End(decoded_);
+    else
+      return in;
+    if (decoded_.empty() && !decoder_.Holding()) return in; // did nothing
+  }
+  Decoded next = decoded_.front();
+  decoded_.erase(decoded_.begin());
+  if (next.What == Decoded::Resized) {
+    in.Resized = true;
+    full_ = true;
+  } else if (next.What == Decoded::Mouse) {
+    in.Mouse = ReadMouse();
+  } else {
+    in.Word = next.Word;
   }
   return in;
-}
-
-// ncurses hands over a key sequence its terminfo entry does not name
-// (Ctrl-Left or Shift-F5 under TERM=screen) as Esc and the rest as typed
-// characters. An Esc followed at once by "[" or "O" is such a key: the
-// whole sequence is read and the key does nothing, instead of ending the
-// tree as Esc would. A lone Esc, or Esc then another key, is Esc.
-bool Terminal::DropUnknownSequence() {
-  timeout(0); // the sequence's bytes have all arrived by now
-  wint_t next = 0;
-  int r = get_wch(&next);
-  if (r != OK || (next != '[' && next != 'O')) {
-    if (r == OK) unget_wch(static_cast<wchar_t>(next));
-    if (r == KEY_CODE_YES) ungetch(static_cast<int>(next));
-    return false;
-  }
-  // "O" and one byte (SS3); "[", parameters and one final byte (CSI).
-  for (;;) {
-    wint_t c = 0;
-    r = get_wch(&c);
-    if (r == KEY_CODE_YES) ungetch(static_cast<int>(c));
-    if (r != OK || next == 'O' || (c >= 0x40 && c <= 0x7E)) return true;
-  }
 }
 
 std::optional<Gesture> Terminal::ReadMouse() {

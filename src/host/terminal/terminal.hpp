@@ -14,6 +14,7 @@
 #include "host/terminal/colour_choice.hpp"
 #include "host/terminal/colour_pairs.hpp"
 #include "host/terminal/gesture.hpp"
+#include "host/terminal/key_decoder.hpp"
 #include "host/terminal/status_row.hpp"
 #include "machine/emulated/pc/pc.hpp"
 
@@ -59,7 +60,6 @@ private:
   void Style(uint8_t attr, attr_t &attrs, short &pair);
   void RenderStatus();
   std::optional<Gesture> ReadMouse();
-  bool DropUnknownSequence();
 
   FILE *tty_ = nullptr;
   bool titlePushed_ = false;
@@ -75,6 +75,8 @@ private:
   bool full_ = true;
   bool tooSmall_ = false;
   int cursor_ = -1;
+  KeyDecoder decoder_;
+  std::vector<Decoded> decoded_; // decoded, not yet read
 };
 
 // How many of the PC screen's rows the terminal shows on lines lines: all

@@ -205,6 +205,36 @@ def case_keys_the_terminal_type_does_not_name_do_nothing(ws):
     assert run.result() == (0, (ws.root + "\n").encode())
 
 
+def case_cursor_keys_in_both_modes(ws):
+    # Keys typed with the command reach dirpick before it turns keypad
+    # mode on, so they come in the normal-mode forms (Esc [ B), which many
+    # terminals send always; typed at once they keep their order. Each
+    # terminal's forms are read whatever TERM names.
+    for i in range(10, 40):
+        ws.dir("d%d" % i)
+    run = Run(ws, ["--drive", "C=" + ws.root])
+    run.pane.text("\x1b[B" * 3 + "\r")
+    assert run.result() == (0, (ws.path("d12") + "\n").encode())
+
+    run = Run(ws, ["--drive", "C=" + ws.root])
+    run.pane.wait_for(TREE_SHOWN)
+    for keys, path in (("\x1b[B\x1b[B", "D11"),  # xterm's normal Down
+                       ("\x1b[6~", "D22"),      # PgDn: a page, 11 rows
+                       ("\x1b[8~", "D39"),      # rxvt's End
+                       ("\x1b[1~", ""),         # Home of screen and tmux
+                       ("\x1bOB", "D10"),       # application-mode Down
+                       ("\x1b[4~", "D39"),      # the Linux console's End
+                       ("\x1b[H", "")):         # xterm's normal Home
+        run.pane.text(keys)
+        run.pane.wait_for("Selected path is C:\\%s " % path)
+    run.pane.text("\x1b[21~")  # F10: the drive prompt
+    run.pane.wait_for("Type a letter from A")
+    run.pane.keys("Escape")
+    run.pane.wait_for(TREE_SHOWN)
+    run.pane.text("\x1b[B\r")
+    assert run.result() == (0, (ws.path("d10") + "\n").encode())
+
+
 def case_mouse_given_back_after_a_signal(ws):
     ws.dir("x")
     run = Run(ws, ["--drive", "C=" + ws.root])

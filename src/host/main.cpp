@@ -9,6 +9,7 @@
 
 #include "host/command_line/options.hpp"
 #include "host/run/front_end.hpp"
+#include "host/shell/completion_setup.hpp"
 #include "host/shell/shell_init.hpp"
 #include "host/shell/standard_fds.hpp"
 
@@ -51,8 +52,9 @@ int main(int argc, char **argv) {
     return Written();
   }
   if (!options.InitShell.empty()) {
-    std::fputs(host::ShellFunction(options.InitShell, options.CommandName,
-                                   host::ProgramPath())
+    std::fputs((host::ShellFunction(options.InitShell, options.CommandName,
+                                    host::ProgramPath()) +
+                host::CompletionSetup(options.InitShell, options.CommandName))
                    .c_str(),
                stdout);
     return Written();

@@ -79,7 +79,9 @@ def main(dirpick, shell):
         run("dp --help > %s" % q(ws.path("help")))
         assert b"Usage: dirpick" in wait_for_file(ws.path("help"))
 
-        # The program gone and none on PATH: dp says what to do.
+        # The program gone and none on PATH (an empty folder, so that an
+        # installed dirpick is not found either): dp says what to do.
+        empty = ws.dir("empty")
         copy = ws.path("bin/dirpick")
         os.makedirs(os.path.dirname(copy))
         shutil.copy(dirpick, copy)
@@ -88,11 +90,11 @@ def main(dirpick, shell):
         os.remove(copy)
         with open(ws.path("gone.fn"), "wb") as f:
             f.write(function)
-        run("PATH=/usr/bin:/bin; . %s; gone 2> %s; echo $? > %s"
-            % (q(ws.path("gone.fn")), q(ws.path("gone.err")),
+        run("PATH=%s; . %s; gone 2> %s; echo $? > %s"
+            % (q(empty), q(ws.path("gone.fn")), q(ws.path("gone.err")),
                q(ws.path("gone.rc"))) if shell != "fish" else
-            "set PATH /usr/bin /bin; source %s; gone 2> %s; echo $status > %s"
-            % (q(ws.path("gone.fn")), q(ws.path("gone.err")),
+            "set PATH %s; source %s; gone 2> %s; echo $status > %s"
+            % (q(empty), q(ws.path("gone.fn")), q(ws.path("gone.err")),
                q(ws.path("gone.rc"))))
         assert wait_for_file(ws.path("gone.rc")) == b"127\n"
         with open(ws.path("gone.err"), "rb") as f:

@@ -1,21 +1,32 @@
 # bash completion for dirpick: its options, their values, and the
 # program's own words (/q+, /50) and the start folder (DIR).
 _dirpick() {
-  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-  local before=""
-  [ "$COMP_CWORD" -ge 3 ] && before=${COMP_WORDS[COMP_CWORD-3]}
+  local i=$COMP_CWORD cur=${COMP_WORDS[COMP_CWORD]}
+  local prev=${COMP_WORDS[COMP_CWORD-1]}
   COMPREPLY=()
-  # --drive X=DIR: bash splits the word at "=", so the folder may be a
-  # word of its own after "X" and "=".
-  if [ "$prev" = "=" ] && [ "$before" = "--drive" ]; then
-    COMPREPLY=($(compgen -d -- "$cur"))
-    return
+  # bash splits "--color=x" and "--drive C=x" at "=" into words of their
+  # own, and right after the "=" the word is the "=" itself: key is the
+  # word before the "=", keyword the one before that.
+  local key="" keyword=""
+  if [ "$cur" = "=" ]; then
+    cur=""
+    key=$prev
+    [ "$i" -ge 2 ] && keyword=${COMP_WORDS[i-2]}
+  elif [ "$prev" = "=" ] && [ "$i" -ge 2 ]; then
+    key=${COMP_WORDS[i-2]}
+    [ "$i" -ge 3 ] && keyword=${COMP_WORDS[i-3]}
   fi
-  case $prev/${COMP_WORDS[COMP_CWORD-2]} in
-  =/--color | =/--colour)
+  case $key in
+  --color | --colour)
     COMPREPLY=($(compgen -W 'auto always never' -- "$cur"))
     return ;;
   esac
+  if [ "$keyword" = "--drive" ]; then # --drive X=DIR
+    local IFS=$'\n'
+    COMPREPLY=($(compgen -d -- "$cur"))
+    compopt -o filenames
+    return
+  fi
   case $prev in
   --adapter) COMPREPLY=($(compgen -W 'mda cga ega vga' -- "$cur")); return ;;
   --mode) COMPREPLY=($(compgen -W '0 1 2 3 7' -- "$cur")); return ;;

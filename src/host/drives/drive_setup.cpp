@@ -45,67 +45,91 @@ emu::DosPath Components(const std::string &dosText) {
   return path;
 }
 
-} // namespace
+// The drives of one run as they are added to the PC, by index.
+class RunDrives {
+public:
+  RunDrives(emu::Pc &pc, const emu::HostDriveSettings &settings)
+      : pc_(pc), settings_(settings) {}
 
-bool SetUpDrives(emu::Pc &pc, const std::vector<DriveFolder> &chosen,
-                 const std::string &workDir, std::string &error,
-                 const emu::HostDriveSettings &settings) {
-  bool given = !chosen.empty();
-  std::vector<DriveFolder> table = chosen;
-  if (!given) {
-    const char *home = std::getenv("HOME");
-    table = DefaultDriveTable(home ? home : "",
-                              ParseMountInfo(ReadFile("/proc/self/mountinfo")));
+  // Adds the folder under letter; its index, or -1 when it cannot be used
+  // (the reason in why).
+  int Add(char letter, const std::string &folder, std::string &why) {
+    auto drive = emu::HostDrive::Open(folder, why, settings_);
+    if (!drive) return -1;
+    folders_.push_back(drive->Folder());
+    letters_.push_back(letter);
+    pc_.AddDrive(letter, std::move(drive));
+    return static_cast<int>(letters_.size()) - 1;
   }
-  std::vector<std::string> folders;
-  std::vector<char> letters;
-  auto add = [&](char letter, std::unique_ptr<emu::HostDrive> drive) {
-    folders.push_back(drive->Folder());
-    letters.push_back(letter);
-    pc.AddDrive(letter, std::move(drive));
-    return static_cast<int>(letters.size()) - 1;
-  };
-  auto freeLetter = [&] {
+  // Adds the folder under the first letter from C not yet taken; -1 when
+  // none is left or the folder cannot be used.
+  int AddAtFreeLetter(const std::string &folder) {
     char letter = 'C';
-    while (letter <= 'Z' && pc.DriveAt(letter))
+    while (letter <= 'Z' && pc_.DriveAt(letter))
       ++letter;
-    return letter;
-  };
+    std::string why;
+    return letter <= 'Z' ? Add(letter, folder, why) : -1;
+  }
+  // Whether the drive shows folder whole; path is as deep as it does.
+  bool Shows(int index, const std::string &folder, emu::DosPath &path) {
+    auto *drive = static_cast<emu::HostDrive *>(pc_.DriveAt(letters_[index]));
+    return drive->DosPathOf(folder, path);
+  }
+  bool Empty() const { return letters_.empty(); }
+  const std::vector<std::string> &Folders() const { return folders_; }
+  char Letter(int index) const { return letters_[index]; }
+
+private:
+  emu::Pc &pc_;
+  const emu::HostDriveSettings &settings_;
+  std::vector<std::string> folders_;
+  std::vector<char> letters_;
+};
+
+std::vector<DriveFolder> DefaultTable() {
+  const char *home = std::getenv("HOME");
+  return DefaultDriveTable(home ? home : "",
+                           ParseMountInfo(ReadFile("/proc/self/mountinfo")));
+}
+
+// Adds the table's drives. A folder given with --drive must be usable; a
+// default folder that is gone (no home, say) is left out.
+bool AddTable(RunDrives &drives, const std::vector<DriveFolder> &table,
+              bool given, std::string &error) {
   for (const DriveFolder &entry : table) {
     std::string why;
-    auto drive = emu::HostDrive::Open(entry.Folder, why, settings);
-    if (!drive) {
-      if (given) {
-        error = std::string("--drive ") + entry.Letter + ": " + why;
-        return false;
-      }
-      continue; // a default folder that is gone (no home, say)
+    if (drives.Add(entry.Letter, entry.Folder, why) < 0 && given) {
+      error = std::string("--drive ") + entry.Letter + ": " + why;
+      return false;
     }
-    add(entry.Letter, std::move(drive));
   }
-  if (letters.empty()) {
+  if (drives.Empty()) {
     error = "no drive to show";
     return false;
   }
-  auto shows = [&](int index, emu::DosPath &path) {
-    auto *drive = static_cast<emu::HostDrive *>(pc.DriveAt(letters[index]));
-    return drive->DosPathOf(workDir, path); // as deep as the drive shows it
-  };
-  int current = ClosestDrive(folders, workDir);
-  emu::DosPath path;
-  bool whole = current >= 0 && shows(current, path);
+  return true;
+}
+
+bool OnOtherFileSystem(const std::string &folder, const std::string &than) {
   struct stat here {
   }, there{};
-  if (!whole && current >= 0 && !given && stat(workDir.c_str(), &here) == 0 &&
-      stat(folders[current].c_str(), &there) == 0 &&
-      here.st_dev != there.st_dev) {
+  return stat(folder.c_str(), &here) == 0 && stat(than.c_str(), &there) == 0 &&
+         here.st_dev != there.st_dev;
+}
+
+// The drive to start on and the path inside it that leads to workDir,
+// adding a drive when the table's cannot show it.
+int StartDrive(RunDrives &drives, const std::string &workDir, bool given,
+               emu::DosPath &path) {
+  int current = ClosestDrive(drives.Folders(), workDir);
+  bool whole = current >= 0 && drives.Shows(current, workDir, path);
+  if (!whole && current >= 0 && !given &&
+      OnOtherFileSystem(workDir, drives.Folders()[current])) {
     // The working directory's own file system is not in the table (a
     // tmpfs /tmp, say): give it a letter of its own.
-    std::string why;
-    auto drive = emu::HostDrive::Open(MountPointOf(workDir), why, settings);
-    if (char letter = freeLetter(); letter <= 'Z' && drive) {
-      current = add(letter, std::move(drive));
-      whole = shows(current, path);
+    if (int own = drives.AddAtFreeLetter(MountPointOf(workDir)); own >= 0) {
+      current = own;
+      whole = drives.Shows(current, workDir, path);
     }
   }
   if (!whole && !workDir.empty() && (current >= 0 || !given)) {
@@ -113,10 +137,8 @@ bool SetUpDrives(emu::Pc &pc, const std::vector<DriveFolder> &chosen,
     // no drive): a drive rooted at the working directory itself. Outside
     // every drive of a table given with --drive, the program starts on the
     // drives asked for instead.
-    std::string why;
-    auto drive = emu::HostDrive::Open(workDir, why, settings);
-    if (char letter = freeLetter(); letter <= 'Z' && drive) {
-      current = add(letter, std::move(drive));
+    if (int own = drives.AddAtFreeLetter(workDir); own >= 0) {
+      current = own;
       path.clear();
     }
   }
@@ -124,7 +146,20 @@ bool SetUpDrives(emu::Pc &pc, const std::vector<DriveFolder> &chosen,
     current = 0; // none holds it: the first drive, at its root
     path.clear();
   }
-  char letter = letters[current];
+  return current;
+}
+
+} // namespace
+
+bool SetUpDrives(emu::Pc &pc, const std::vector<DriveFolder> &chosen,
+                 const std::string &workDir, std::string &error,
+                 const emu::HostDriveSettings &settings) {
+  bool given = !chosen.empty();
+  RunDrives drives(pc, settings);
+  if (!AddTable(drives, given ? chosen : DefaultTable(), given, error))
+    return false;
+  emu::DosPath path;
+  char letter = drives.Letter(StartDrive(drives, workDir, given, path));
   pc.SetCurrentDrive(letter);
   // DOS paths are short; a deeper start stops where DOS still can follow.
   while (!pc.SetCurrentDir(letter, emu::DosPathText(letter, path)) &&

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 
 #include "app/ending_view.hpp"
@@ -218,16 +219,13 @@ void HintShellFunction() {
           .c_str());
 }
 
-} // namespace
-
-int RunInTerminal(const Options &options) {
+// The PC the program runs on, as the options and the terminal's rows ask;
+// null with the reason in error when it cannot be that PC.
+std::unique_ptr<emu::Pc> MakePc(const Options &options, std::string &error) {
   ScreenRows screen{};
-  std::string error;
   if (!ChooseRows(options.Adapter, options.Rows, options.Words, TerminalLines(),
-                  screen, error)) {
-    std::fprintf(stderr, "dirpick: %s\n", error.c_str());
-    return 2;
-  }
+                  screen, error))
+    return nullptr;
   std::vector<std::string> words = options.Words;
   if (screen.AddFontWord) words.insert(words.begin(), "/50");
   emu::Pc::Config config;
@@ -240,56 +238,64 @@ int RunInTerminal(const Options &options) {
   try {
     pc = std::make_unique<emu::Pc>(config);
   } catch (const std::invalid_argument &e) {
-    std::fprintf(stderr, "dirpick: %s\n", e.what());
-    return 2;
+    error = e.what();
+    return nullptr;
   }
   pc->Install();
-  const std::string callerDir = WorkingFolder();
+  pc->SetCommandTail(CommandTail(words));
+  return pc;
+}
+
+// The host drives, with the current directory where dirpick starts.
+bool SetUpRunDrives(emu::Pc &pc, const Options &options, std::string &error) {
   // "dirpick DIR" starts in DIR as if it were the working directory.
   const std::string startFolder =
-      options.StartFolder.empty() ? callerDir : options.StartFolder;
+      options.StartFolder.empty() ? WorkingFolder() : options.StartFolder;
   emu::HostDriveSettings scan;
   scan.Ignore = !options.NoIgnore;
   scan.Follow = options.Follow;
-  if (!SetUpDrives(*pc, options.Drives, startFolder, error, scan)) {
-    std::fprintf(stderr, "dirpick: %s\n", error.c_str());
-    return 2;
-  }
-  pc->SetCommandTail(CommandTail(words));
+  return SetUpDrives(pc, options.Drives, startFolder, error, scan);
+}
 
-  Terminal terminal;
-  CatchSignals();
-  if (!terminal.Open(options.Colour, error)) {
-    std::fprintf(stderr, "dirpick: %s\n", error.c_str());
-    return 2;
-  }
-  Session session(*pc, terminal);
-  pc->SetIdleHook([&](emu::Pc &) { session.Idle(); });
+// Runs the program on the terminal until it ends, and closes the
+// terminal; what was typed and not read goes with it. The program's exit
+// code, or none when a signal stopped it (stopStatus what dirpick exits
+// with then).
+std::optional<int> RunSession(emu::Pc &pc, Terminal &terminal,
+                              int &stopStatus) {
+  Session session(pc, terminal);
+  pc.SetIdleHook([&](emu::Pc &) { session.Idle(); });
   for (char letter = 'A'; letter <= 'Z'; ++letter)
-    if (auto *drive = dynamic_cast<emu::HostDrive *>(pc->DriveAt(letter)))
+    if (auto *drive = dynamic_cast<emu::HostDrive *>(pc.DriveAt(letter)))
       drive->SetReadHook([&] { session.Reading(); });
-
-  RunEnd end;
+  std::optional<int> code;
   try {
     RunProgram();
   } catch (const emu::ProgramEnded &ended) {
-    end.Code = ended.Code;
+    code = ended.Code;
   } catch (const LeftUnseen &) {
-    end.Code = 0;
+    code = 0;
   } catch (const Stopped &stop) {
-    terminal.Close();
-    return 128 + stop.Signal;
+    stopStatus = 128 + stop.Signal;
   }
-  terminal.Close(); // what was typed and not read goes with it
+  terminal.Close();
+  return code;
+}
 
+// What the shell is told of a run that ended with code: the folder on
+// standard output, a message on standard error, the exit status.
+int ReportEnd(emu::Pc &pc, const Options &options, int code) {
+  RunEnd end;
+  end.Code = code;
   end.Picked = EndedOnPick();
   if (end.Picked && end.Code == 0)
-    end.PickedFolder = StillAFolder(CurrentHostFolder(*pc));
+    end.PickedFolder = StillAFolder(CurrentHostFolder(pc));
   end.WorkingFolder = WorkingFolder();
   Result result = ResultOf(end);
   if (!result.Message.empty())
     std::fprintf(stderr, "dirpick: %s\n", result.Message.c_str());
   if (result.Folder.empty()) return result.Status;
+  std::string error;
   if (!WriteFolder(result.Folder, options.Null, error)) {
     std::fprintf(stderr,
                  "dirpick: cannot write the folder to standard "
@@ -299,6 +305,27 @@ int RunInTerminal(const Options &options) {
   }
   if (isatty(STDOUT_FILENO)) HintShellFunction();
   return result.Status;
+}
+
+} // namespace
+
+int RunInTerminal(const Options &options) {
+  std::string error;
+  std::unique_ptr<emu::Pc> pc = MakePc(options, error);
+  if (!pc || !SetUpRunDrives(*pc, options, error)) {
+    std::fprintf(stderr, "dirpick: %s\n", error.c_str());
+    return 2;
+  }
+  Terminal terminal;
+  CatchSignals();
+  if (!terminal.Open(options.Colour, error)) {
+    std::fprintf(stderr, "dirpick: %s\n", error.c_str());
+    return 2;
+  }
+  int stopStatus = 0;
+  std::optional<int> code = RunSession(*pc, terminal, stopStatus);
+  if (!code) return stopStatus;
+  return ReportEnd(*pc, options, *code);
 }
 
 } // namespace host

@@ -51,6 +51,14 @@ void EmergencyRestoreTerminal() {
 }
 
 bool Terminal::Open(ColourChoice colour, std::string &error) {
+  if (!OpenTty(error) || !StartCurses(error)) return false;
+  SetModes();
+  ChooseColours(colour);
+  full_ = true;
+  return true;
+}
+
+bool Terminal::OpenTty(std::string &error) {
   tty_ = std::fopen("/dev/tty", "r+");
   if (!tty_) {
     error = "cannot open the terminal (/dev/tty): dirpick needs one to show "
@@ -61,11 +69,13 @@ bool Terminal::Open(ColourChoice colour, std::string &error) {
   fcntl(fd, F_SETFD, FD_CLOEXEC);
   tcgetattr(fd, &SavedModes);
   error = TerminalTypeProblem(fd);
-  if (!error.empty()) {
-    std::fclose(tty_);
-    tty_ = nullptr;
-    return false;
-  }
+  if (error.empty()) return true;
+  std::fclose(tty_);
+  tty_ = nullptr;
+  return false;
+}
+
+bool Terminal::StartCurses(std::string &error) {
   // Esc alone must feel instant; escape sequences arrive far faster.
   set_escdelay(25);
   // Ctrl-Z stops dirpick only where job control can continue it. Inside a
@@ -89,15 +99,19 @@ bool Terminal::Open(ColourChoice colour, std::string &error) {
   AddRestore("cnorm");
   AddRestore("rmkx");
   AddRestore("rmcup");
-  EmergencyFd = fd;
+  EmergencyFd = fileno(tty_);
+  return true;
+}
+
+void Terminal::SetModes() {
   cbreak(); // Ctrl-Z stays a signal
   // Ctrl-C comes as a key, not as SIGINT: the signal would also reach the
   // shell that runs dirpick (a shell function's command substitution) and
   // end it. The program takes it as its break key.
   struct termios modes;
-  if (tcgetattr(fd, &modes) == 0) {
+  if (tcgetattr(fileno(tty_), &modes) == 0) {
     modes.c_cc[VINTR] = _POSIX_VDISABLE;
-    tcsetattr(fd, TCSADRAIN, &modes);
+    tcsetattr(fileno(tty_), TCSADRAIN, &modes);
     def_prog_mode();
   }
   noecho();
@@ -111,15 +125,15 @@ bool Terminal::Open(ColourChoice colour, std::string &error) {
                 nullptr) != 0)
     AddRestoreText("\033[?1006l\033[?1000l");
   leaveok(stdscr, FALSE);
+}
 
+void Terminal::ChooseColours(ColourChoice colour) {
   bool wantColour = colour == ColourChoice::Always ||
                     (colour == ColourChoice::Auto && !std::getenv("NO_COLOR"));
   // COLORS and COLOR_PAIRS are known once start_color has run.
   bool colours = wantColour && has_colors() && start_color() == OK;
   palette_ = PaletteFor(wantColour, colours, colours ? COLORS : 0);
   pairs_ = ColourPairs(palette_ == Palette::Mono ? 0 : COLOR_PAIRS);
-  full_ = true;
-  return true;
 }
 
 Terminal::~Terminal() {
@@ -186,38 +200,55 @@ void Terminal::Render(const emu::Pc &pc) {
   if (!screen_) return;
   int columns = pc.Columns();
   int rows = ShownRows(pc.Rows(), LINES);
-  bool mda = pc.Kind() == emu::Adapter::Mda;
   if (LINES < rows || COLS < columns) {
-    if (!tooSmall_ || full_) {
-      erase();
-      std::string text = "make the window at least " + std::to_string(columns) +
-                         "\xC3\x97" + std::to_string(rows);
-      mvaddnstr(0, 0, text.c_str(), COLS > 0 ? COLS : 0);
-      curs_set(0);
-      cursor_ = 0;
-      refresh();
-    }
-    tooSmall_ = true;
-    full_ = true;
+    RenderTooSmall(rows, columns);
     return;
   }
   tooSmall_ = false;
-  int top = (LINES - rows) / 2, left = (COLS - columns) / 2;
-  if (full_ || rows != rows_ || columns != columns_ || top != top_ ||
-      left != left_) {
+  Place(rows, columns);
+  RenderCells(pc);
+  RenderStatus();
+  RenderCursor(pc);
+  refresh();
+}
+
+void Terminal::RenderTooSmall(int rows, int columns) {
+  if (!tooSmall_ || full_) {
     erase();
-    shown_.assign(static_cast<std::size_t>(rows) * columns, 0xFFFF);
-    rows_ = rows;
-    columns_ = columns;
-    top_ = top;
-    left_ = left;
-    full_ = false;
-    statusDrawn_ = false;
+    std::string text = "make the window at least " + std::to_string(columns) +
+                       "\xC3\x97" + std::to_string(rows);
+    mvaddnstr(0, 0, text.c_str(), COLS > 0 ? COLS : 0);
+    curs_set(0);
+    cursor_ = 0;
+    refresh();
   }
-  for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < columns; ++x) {
+  tooSmall_ = true;
+  full_ = true;
+}
+
+// The PC screen centred on the terminal; a new place (or size) draws it
+// all again.
+void Terminal::Place(int rows, int columns) {
+  int top = (LINES - rows) / 2, left = (COLS - columns) / 2;
+  if (!full_ && rows == rows_ && columns == columns_ && top == top_ &&
+      left == left_)
+    return;
+  erase();
+  shown_.assign(static_cast<std::size_t>(rows) * columns, 0xFFFF);
+  rows_ = rows;
+  columns_ = columns;
+  top_ = top;
+  left_ = left;
+  full_ = false;
+  statusDrawn_ = false;
+}
+
+void Terminal::RenderCells(const emu::Pc &pc) {
+  bool mda = pc.Kind() == emu::Adapter::Mda;
+  for (int y = 0; y < rows_; ++y) {
+    for (int x = 0; x < columns_; ++x) {
       uint16_t cell = pc.Cell(x, y);
-      uint16_t &shown = shown_[static_cast<std::size_t>(y) * columns + x];
+      uint16_t &shown = shown_[static_cast<std::size_t>(y) * columns_ + x];
       if (cell == shown) continue;
       shown = cell;
       uint8_t attr = static_cast<uint8_t>(cell >> 8);
@@ -238,9 +269,11 @@ void Terminal::Render(const emu::Pc &pc) {
       mvadd_wch(top_ + y, left_ + x, &cc);
     }
   }
-  RenderStatus();
-  bool visible = !(pc.CursorStart() & 0x20) && pc.CursorRow() < rows &&
-                 pc.CursorColumn() < columns;
+}
+
+void Terminal::RenderCursor(const emu::Pc &pc) {
+  bool visible = !(pc.CursorStart() & 0x20) && pc.CursorRow() < rows_ &&
+                 pc.CursorColumn() < columns_;
   if (visible) move(top_ + pc.CursorRow(), left_ + pc.CursorColumn());
   // The terminal's cursor shows exactly when the program's does; -1 (not
   // yet set) always takes the first call.
@@ -248,7 +281,6 @@ void Terminal::Render(const emu::Pc &pc) {
     curs_set(visible ? 1 : 0);
     cursor_ = visible ? 1 : 0;
   }
-  refresh();
 }
 
 void Terminal::RenderStatus() {

@@ -57,6 +57,16 @@ public:
   bool TooSmall() const { return tooSmall_; }
 
 private:
+  // Opening, in steps.
+  bool OpenTty(std::string &error);
+  bool StartCurses(std::string &error);
+  void SetModes();
+  void ChooseColours(ColourChoice colour);
+  // Rendering, in steps.
+  void RenderTooSmall(int rows, int columns);
+  void Place(int rows, int columns);
+  void RenderCells(const emu::Pc &pc);
+  void RenderCursor(const emu::Pc &pc);
   void Style(uint8_t attr, attr_t &attrs, short &pair);
   void RenderStatus();
   std::optional<Gesture> ReadMouse();

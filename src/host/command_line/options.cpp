@@ -76,6 +76,123 @@ bool TakeWord(const std::string &word, Options &out, std::string &error) {
   return true;
 }
 
+// The options that take a value, each checking its own.
+using SetOption = bool (*)(const std::string &value, Options &out,
+                           std::string &error);
+
+bool SetDrive(const std::string &value, Options &out, std::string &error) {
+  DriveFolder entry{};
+  if (!ParseDriveOption(value, entry, error)) return false;
+  for (const DriveFolder &d : out.Drives)
+    if (d.Letter == entry.Letter) {
+      error = std::string("--drive: ") + entry.Letter + ": given twice";
+      return false;
+    }
+  out.Drives.push_back(entry);
+  return true;
+}
+
+bool SetAdapter(const std::string &value, Options &out, std::string &error) {
+  if (ParseAdapter(value, out.Adapter)) return true;
+  error = "--adapter: '" + value + "' is not mda, cga, ega or vga";
+  return false;
+}
+
+bool SetMode(const std::string &value, Options &out, std::string &error) {
+  uint8_t mode = 0;
+  if (!ParseMode(value, mode)) {
+    error = "--mode: '" + value + "' is not a BIOS mode number";
+    return false;
+  }
+  out.Mode = mode;
+  return true;
+}
+
+bool SetRows(const std::string &value, Options &out, std::string &error) {
+  if (value != "25" && value != "43" && value != "50") {
+    error = "--rows: '" + value + "' is not 25, 43 or 50";
+    return false;
+  }
+  out.Rows = std::stoi(value);
+  return true;
+}
+
+bool SetInit(const std::string &value, Options &out, std::string &error) {
+  if (!KnownShell(value)) {
+    error = "--init: '" + value + "' is not bash, zsh, fish or posix";
+    return false;
+  }
+  out.InitShell = value;
+  return true;
+}
+
+bool SetCmd(const std::string &value, Options &out, std::string &error) {
+  std::string why;
+  if (!UsableFunctionName(value, why)) {
+    error = "--cmd: '" + value + "' " + why;
+    return false;
+  }
+  out.CommandName = value;
+  return true;
+}
+
+const struct {
+  const char *Name;
+  bool Options::*Flag;
+} Flags[] = {
+    {"--help", &Options::Help},     {"--version", &Options::Version},
+    {"--null", &Options::Null},     {"--no-ignore", &Options::NoIgnore},
+    {"--follow", &Options::Follow}, {"--font8x8", &Options::Font8x8}};
+
+const struct {
+  const char *Name;
+  SetOption Set;
+} Valued[] = {{"--drive", SetDrive}, {"--adapter", SetAdapter},
+              {"--mode", SetMode},   {"--rows", SetRows},
+              {"--init", SetInit},   {"--cmd", SetCmd}};
+
+// One "--name", "--name=value" or "--name value" at args[i]; i moves past
+// a value taken from the next word.
+bool TakeOption(const std::vector<std::string> &args, std::size_t &i,
+                Options &out, std::string &error) {
+  const std::string &arg = args[i];
+  std::string name = arg, value;
+  bool inlineValue = false;
+  if (std::size_t eq = arg.find('='); eq != std::string::npos) {
+    name = arg.substr(0, eq);
+    value = arg.substr(eq + 1);
+    inlineValue = true;
+  }
+  for (const auto &flag : Flags) {
+    if (name != flag.Name) continue;
+    if (inlineValue) {
+      error = name + " takes no value";
+      return false;
+    }
+    out.*flag.Flag = true;
+    return true;
+  }
+  for (const auto &option : Valued) {
+    if (name != option.Name) continue;
+    if (!inlineValue) {
+      if (i + 1 >= args.size()) {
+        error = name + " needs a value";
+        return false;
+      }
+      value = args[++i];
+    }
+    return option.Set(value, out, error);
+  }
+  if (name == "--color" || name == "--colour") {
+    if (!inlineValue) value = "always"; // its value only after '='
+    if (ParseColour(value, out.Colour)) return true;
+    error = name + ": '" + value + "' is not auto, always or never";
+    return false;
+  }
+  error = "unknown option " + name;
+  return false;
+}
+
 } // namespace
 
 bool ParseOptions(const std::vector<std::string> &args, Options &out,
@@ -90,108 +207,12 @@ bool ParseOptions(const std::vector<std::string> &args, Options &out,
     }
     if (arg == "-h") {
       out.Help = true;
-      continue;
-    }
-    if (arg.size() > 1 && arg[0] == '-' && arg[1] != '-') {
+    } else if (arg.size() > 1 && arg[0] == '-' && arg[1] != '-') {
       error = "unknown option " + arg;
       return false;
-    }
-    if (arg.rfind("--", 0) != 0) {
+    } else if (arg.rfind("--", 0) != 0) {
       if (!TakeWord(arg, out, error)) return false;
-      continue;
-    }
-    std::string name = arg, value;
-    bool inlineValue = false;
-    if (std::size_t eq = arg.find('='); eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      inlineValue = true;
-    }
-    auto takeValue = [&]() {
-      if (inlineValue) return true;
-      if (i + 1 >= args.size()) {
-        error = name + " needs a value";
-        return false;
-      }
-      value = args[++i];
-      return true;
-    };
-    auto noValue = [&]() {
-      if (inlineValue) error = name + " takes no value";
-      return !inlineValue;
-    };
-    if (name == "--help") {
-      if (!noValue()) return false;
-      out.Help = true;
-    } else if (name == "--version") {
-      if (!noValue()) return false;
-      out.Version = true;
-    } else if (name == "--null") {
-      if (!noValue()) return false;
-      out.Null = true;
-    } else if (name == "--no-ignore") {
-      if (!noValue()) return false;
-      out.NoIgnore = true;
-    } else if (name == "--follow") {
-      if (!noValue()) return false;
-      out.Follow = true;
-    } else if (name == "--font8x8") {
-      if (!noValue()) return false;
-      out.Font8x8 = true;
-    } else if (name == "--drive") {
-      if (!takeValue()) return false;
-      DriveFolder entry{};
-      if (!ParseDriveOption(value, entry, error)) return false;
-      for (const DriveFolder &d : out.Drives)
-        if (d.Letter == entry.Letter) {
-          error = std::string("--drive: ") + entry.Letter + ": given twice";
-          return false;
-        }
-      out.Drives.push_back(entry);
-    } else if (name == "--adapter") {
-      if (!takeValue()) return false;
-      if (!ParseAdapter(value, out.Adapter)) {
-        error = "--adapter: '" + value + "' is not mda, cga, ega or vga";
-        return false;
-      }
-    } else if (name == "--mode") {
-      if (!takeValue()) return false;
-      uint8_t mode = 0;
-      if (!ParseMode(value, mode)) {
-        error = "--mode: '" + value + "' is not a BIOS mode number";
-        return false;
-      }
-      out.Mode = mode;
-    } else if (name == "--rows") {
-      if (!takeValue()) return false;
-      if (value != "25" && value != "43" && value != "50") {
-        error = "--rows: '" + value + "' is not 25, 43 or 50";
-        return false;
-      }
-      out.Rows = std::stoi(value);
-    } else if (name == "--color" || name == "--colour") {
-      if (!inlineValue) value = "always";
-      if (!ParseColour(value, out.Colour)) {
-        error = name + ": '" + value + "' is not auto, always or never";
-        return false;
-      }
-    } else if (name == "--init") {
-      if (!takeValue()) return false;
-      if (!KnownShell(value)) {
-        error = "--init: '" + value + "' is not bash, zsh, fish or posix";
-        return false;
-      }
-      out.InitShell = value;
-    } else if (name == "--cmd") {
-      if (!takeValue()) return false;
-      std::string why;
-      if (!UsableFunctionName(value, why)) {
-        error = "--cmd: '" + value + "' " + why;
-        return false;
-      }
-      out.CommandName = value;
-    } else {
-      error = "unknown option " + name;
+    } else if (!TakeOption(args, i, out, error)) {
       return false;
     }
   }

@@ -100,11 +100,12 @@ void PutDosSession(emu::Pc &pc) {
   pc.SetCursor(9, 6);
 }
 
-ScenarioResult RunScenario(const ScenarioOptions &options) {
-  std::optional<emu::ScreenFile> callerFile;
-  if (!options.ScreenPath.empty())
-    callerFile = emu::ReadScreenFile(options.ScreenPath);
+namespace {
 
+// The PC the options ask for; the caller's screen file, if any, gives the
+// mode when no --mode does.
+emu::Pc::Config ConfigFor(const ScenarioOptions &options,
+                          const std::optional<emu::ScreenFile> &callerFile) {
   emu::Pc::Config config;
   config.Kind = options.Kind;
   config.Font8x8 = options.Font8x8;
@@ -116,7 +117,58 @@ ScenarioResult RunScenario(const ScenarioOptions &options) {
     config.Mode = options.Kind == emu::Adapter::Mda ? 7 : 3;
   if (!options.Mode && callerFile && callerFile->Mode >= 0x100)
     config.Font8x8 = true;
-  emu::Pc pc(config);
+  return config;
+}
+
+// The drives, the command tail and the typeahead.
+void LoadInput(emu::Pc &pc, const ScenarioOptions &options) {
+  if (!options.FixturePath.empty())
+    emu::LoadFixtureFile(pc, options.FixturePath);
+  else
+    emu::LoadFixture(pc, options.FixtureText, "fixture");
+  std::string tail;
+  for (const auto &word : options.Words)
+    tail += " " + word;
+  pc.SetCommandTail(tail);
+  for (uint16_t word : options.Typeahead)
+    if (!pc.PushKey(word))
+      throw std::invalid_argument("more typeahead than the keyboard buffer's "
+                                  "15 keys");
+}
+
+void KeepScreen(const ScenarioOptions &options, const char *name,
+                const emu::ScreenFile &screen) {
+  if (!options.ScreensDir.empty())
+    emu::WriteScreenFile(
+        (std::filesystem::path(options.ScreensDir) / name).string(), screen);
+}
+
+// At each wait: the screen inside the console window into result, then
+// the next key; past the last key the run stops.
+void TakeScreensAndGiveKeys(emu::Pc &pc, const ScenarioOptions &options,
+                            ScenarioResult &result) {
+  pc.SetIdleHook(
+      [&options, &result, nextKey = std::size_t{0}](emu::Pc &machine) mutable {
+        // The program is about to wait: its report is up to date.
+        const ConsoleReport &console = ConsoleReported();
+        result.Screens.push_back(emu::CaptureScreen(
+            machine, console.WindowMinX + 1, console.WindowMinY + 1,
+            console.WindowMaxX + 1, console.WindowMaxY + 1));
+        char name[16];
+        std::snprintf(name, sizeof name, "%03zu.txt", result.Screens.size());
+        KeepScreen(options, name, result.Screens.back());
+        if (nextKey >= options.Keys.size()) throw emu::ProgramStopped{};
+        machine.PushKey(options.Keys[nextKey++]);
+      });
+}
+
+} // namespace
+
+ScenarioResult RunScenario(const ScenarioOptions &options) {
+  std::optional<emu::ScreenFile> callerFile;
+  if (!options.ScreenPath.empty())
+    callerFile = emu::ReadScreenFile(options.ScreenPath);
+  emu::Pc pc(ConfigFor(options, callerFile));
 
   // The caller's session: its mode was set, then its text was written.
   if (callerFile)
@@ -125,43 +177,11 @@ ScenarioResult RunScenario(const ScenarioOptions &options) {
     PutDosSession(pc);
   emu::ScreenFile caller = WholeScreen(pc);
 
-  if (!options.FixturePath.empty())
-    emu::LoadFixtureFile(pc, options.FixturePath);
-  else
-    emu::LoadFixture(pc, options.FixtureText, "fixture");
-
-  std::string tail;
-  for (const auto &word : options.Words)
-    tail += " " + word;
-  pc.SetCommandTail(tail);
-
-  for (uint16_t word : options.Typeahead)
-    if (!pc.PushKey(word))
-      throw std::invalid_argument("more typeahead than the keyboard buffer's "
-                                  "15 keys");
-
+  LoadInput(pc, options);
   if (!options.ScreensDir.empty())
     std::filesystem::create_directories(options.ScreensDir);
-
   ScenarioResult result;
-  std::size_t nextKey = 0;
-  auto keep = [&](const char *name, const emu::ScreenFile &screen) {
-    if (!options.ScreensDir.empty())
-      emu::WriteScreenFile(
-          (std::filesystem::path(options.ScreensDir) / name).string(), screen);
-  };
-  pc.SetIdleHook([&](emu::Pc &machine) {
-    // The program is about to wait: its report is up to date.
-    const ConsoleReport &console = ConsoleReported();
-    result.Screens.push_back(emu::CaptureScreen(
-        machine, console.WindowMinX + 1, console.WindowMinY + 1,
-        console.WindowMaxX + 1, console.WindowMaxY + 1));
-    char name[16];
-    std::snprintf(name, sizeof name, "%03zu.txt", result.Screens.size());
-    keep(name, result.Screens.back());
-    if (nextKey >= options.Keys.size()) throw emu::ProgramStopped{};
-    machine.PushKey(options.Keys[nextKey++]);
-  });
+  TakeScreensAndGiveKeys(pc, options, result);
 
   pc.Install();
   try {
@@ -169,7 +189,7 @@ ScenarioResult RunScenario(const ScenarioOptions &options) {
   } catch (const emu::ProgramEnded &) {
     result.Ended = true;
     result.Exit = WholeScreen(pc);
-    keep("exit.txt", result.Exit);
+    KeepScreen(options, "exit.txt", result.Exit);
     result.Final = TakeFinalState(pc, caller, result.Exit);
   } catch (const emu::ProgramStopped &) {
     result.Ended = false;

@@ -67,19 +67,11 @@ int HexDigit(char ch) {
   return -1;
 }
 
-} // namespace
-
-ScreenFile ParseScreen(const std::string &text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  if (lines.empty()) Fail(1, "the file is empty");
-
-  ScreenFile screen;
+// "mode MM rows R cursor X,Y shape SS-EE window L,T-R,B"
+void ParseHeader(const std::string &line, ScreenFile &screen) {
   unsigned mode = 0, start = 0, end = 0;
   char tail = 0;
-  if (std::sscanf(lines[0].c_str(),
+  if (std::sscanf(line.c_str(),
                   "mode %x rows %d cursor %d,%d shape %x-%x window "
                   "%d,%d-%d,%d%c",
                   &mode, &screen.Rows, &screen.CursorColumn, &screen.CursorRow,
@@ -93,16 +85,13 @@ ScreenFile ParseScreen(const std::string &text) {
   screen.Mode = static_cast<uint16_t>(mode);
   screen.ShapeStart = static_cast<uint8_t>(start);
   screen.ShapeEnd = static_cast<uint8_t>(end);
+}
 
+// The characters of each row, as code page 437 bytes; the first row sets
+// the screen's columns.
+std::vector<uint8_t> ParseCharacters(const std::vector<std::string> &lines,
+                                     ScreenFile &screen) {
   std::size_t rows = static_cast<std::size_t>(screen.Rows);
-  if (lines.size() != 2 * rows + 2)
-    Fail(lines.size(), "expected " + std::to_string(2 * rows + 2) +
-                           " lines (header, rows, blank line, rows), found " +
-                           std::to_string(lines.size()));
-  if (!lines[rows + 1].empty())
-    Fail(rows + 2, "expected the empty line between characters and "
-                   "attributes");
-
   std::vector<uint8_t> chars;
   for (std::size_t row = 0; row < rows; ++row) {
     auto decoded = DecodeUtf8(lines[row + 1]);
@@ -118,6 +107,13 @@ ScreenFile ParseScreen(const std::string &text) {
       chars.push_back(*byte);
     }
   }
+  return chars;
+}
+
+// The attributes, two hex digits a cell, joined to the characters.
+void ParseAttributes(const std::vector<std::string> &lines,
+                     const std::vector<uint8_t> &chars, ScreenFile &screen) {
+  std::size_t rows = static_cast<std::size_t>(screen.Rows);
   for (std::size_t row = 0; row < rows; ++row) {
     const std::string &line = lines[rows + 2 + row];
     std::size_t number = rows + 3 + row;
@@ -134,6 +130,28 @@ ScreenFile ParseScreen(const std::string &text) {
           static_cast<uint16_t>((high * 16 + low) << 8 | chars[at]));
     }
   }
+}
+
+} // namespace
+
+ScreenFile ParseScreen(const std::string &text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  if (lines.empty()) Fail(1, "the file is empty");
+
+  ScreenFile screen;
+  ParseHeader(lines[0], screen);
+  std::size_t rows = static_cast<std::size_t>(screen.Rows);
+  if (lines.size() != 2 * rows + 2)
+    Fail(lines.size(), "expected " + std::to_string(2 * rows + 2) +
+                           " lines (header, rows, blank line, rows), found " +
+                           std::to_string(lines.size()));
+  if (!lines[rows + 1].empty())
+    Fail(rows + 2, "expected the empty line between characters and "
+                   "attributes");
+  ParseAttributes(lines, ParseCharacters(lines, screen), screen);
   return screen;
 }
 

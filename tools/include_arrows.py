@@ -13,7 +13,7 @@ prompts to tree), or from a lower room of the emulated PC to a higher one
 (pc/ below drives/ below formats/), or between the rooms of the Linux
 program other than downward (main.cpp at host/ over run/, over
 command_line/, over terminal/, shell/ and drives/, which may not include
-each other). The front ends (host/, runner/) sit above the system and the
+each other, over errors/, which every room may include). The front ends (host/, runner/) sit above the system and the
 machines below it. With --check the exit status is 1 when an arrow points
 up.
 """
@@ -45,6 +45,7 @@ HOST_ROOMS = {
     "host/terminal": 8.4,
     "host/shell": 8.4,
     "host/drives": 8.4,
+    "host/errors": 8.2,  # the Outcome every room reports failures with
 }
 # The machines implement the interface: below the system, above nothing
 # of it. The emulated PC's rooms, lowest first: the file formats build on

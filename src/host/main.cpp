@@ -37,12 +37,13 @@ int main(int argc, char **argv) {
     return 2;
   }
   std::vector<std::string> args(argv + 1, argv + argc);
-  host::Options options;
-  std::string error;
-  if (!host::ParseOptions(args, options, error)) {
-    std::fprintf(stderr, "dirpick: %s\nTry 'dirpick --help'.\n", error.c_str());
+  host::Outcome<host::Options> parsed = host::ParseOptions(args);
+  if (!parsed) {
+    std::fprintf(stderr, "dirpick: %s\nTry 'dirpick --help'.\n",
+                 parsed.Error().c_str());
     return 2;
   }
+  const host::Options &options = *parsed;
   if (options.Help) {
     std::fputs(host::HelpText().c_str(), stdout);
     return Written();
@@ -64,5 +65,10 @@ int main(int argc, char **argv) {
   std::setlocale(LC_ALL, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
     std::setlocale(LC_CTYPE, "C.UTF-8");
-  return host::RunInTerminal(options);
+  host::Outcome<int> ran = host::RunInTerminal(options);
+  if (!ran) {
+    std::fprintf(stderr, "dirpick: %s\n", ran.Error().c_str());
+    return 2;
+  }
+  return *ran;
 }

@@ -49,11 +49,10 @@ TEST_F(HostOptionsTest, AFolderWordIsTheStartFolder) {
       {{"--", "/Q+", "-dash"}, root + "/-dash", {"/Q+"}},
   };
   for (const auto &c : cases) {
-    host::Options options;
-    std::string error;
-    ASSERT_TRUE(host::ParseOptions(c.args, options, error)) << error;
-    EXPECT_EQ(options.StartFolder, c.start) << c.args.size();
-    EXPECT_EQ(options.Words, c.words) << c.start;
+    host::Outcome<host::Options> options = host::ParseOptions(c.args);
+    ASSERT_TRUE(options) << options.Error();
+    EXPECT_EQ(options->StartFolder, c.start) << c.args.size();
+    EXPECT_EQ(options->Words, c.words) << c.start;
   }
 }
 
@@ -69,10 +68,10 @@ TEST_F(HostOptionsTest, UnknownOptionsAndTwoFoldersAreRefused) {
       {{"src", "Résumé"}, "more than one start folder"},
   };
   for (const auto &c : cases) {
-    host::Options options;
-    std::string error;
-    EXPECT_FALSE(host::ParseOptions(c.args, options, error)) << c.error;
-    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    host::Outcome<host::Options> options = host::ParseOptions(c.args);
+    EXPECT_FALSE(options) << c.error;
+    EXPECT_NE(options.Error().find(c.error), std::string::npos)
+        << options.Error();
   }
 }
 

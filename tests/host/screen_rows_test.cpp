@@ -35,12 +35,10 @@ TEST(ScreenRowsTest, TheTallestScreenTheTerminalHolds) {
       {Adapter::Vga, 43, {"/50"}, 60, Adapter::Ega, false},
   };
   for (const auto &c : cases) {
-    ScreenRows got{};
-    std::string error;
-    ASSERT_TRUE(ChooseRows(c.Asked, c.Rows, c.Words, c.Lines, got, error))
-        << error;
-    EXPECT_EQ(got.Adapter, c.Emulated) << c.Lines << " lines";
-    EXPECT_EQ(got.AddFontWord, c.FontWord) << c.Lines << " lines";
+    Outcome<ScreenRows> got = ChooseRows(c.Asked, c.Rows, c.Words, c.Lines);
+    ASSERT_TRUE(got) << got.Error();
+    EXPECT_EQ(got->Adapter, c.Emulated) << c.Lines << " lines";
+    EXPECT_EQ(got->AddFontWord, c.FontWord) << c.Lines << " lines";
   }
 }
 
@@ -57,10 +55,9 @@ TEST(ScreenRowsTest, RowsThatCannotBeHadAreRefused) {
       {Adapter::Ega, 50, {}, "25 or 43"},
   };
   for (const auto &c : cases) {
-    ScreenRows got{};
-    std::string error;
-    EXPECT_FALSE(ChooseRows(c.Asked, c.Rows, c.Words, 60, got, error));
-    EXPECT_NE(error.find(c.Message), std::string::npos) << error;
+    Outcome<ScreenRows> got = ChooseRows(c.Asked, c.Rows, c.Words, 60);
+    EXPECT_FALSE(got);
+    EXPECT_NE(got.Error().find(c.Message), std::string::npos) << got.Error();
   }
 }
 

@@ -11,8 +11,8 @@ namespace {
 TEST(ShellInitTest, FunctionNamesThatWouldBreakTheShellAreRefused) {
   // Plain names that are free.
   for (const char *name : {"dp", "pick", "my-pick", "cd2", "_dp"}) {
-    std::string why;
-    EXPECT_TRUE(UsableFunctionName(name, why)) << name << ": " << why;
+    Done usable = UsableFunctionName(name);
+    EXPECT_TRUE(usable) << name << ": " << usable.Error();
   }
   // Builtins, keywords and the commands the functions run: "local" made
   // bash crash, "command" made it fork without end.
@@ -21,27 +21,26 @@ TEST(ShellInitTest, FunctionNamesThatWouldBreakTheShellAreRefused) {
         "return",   "builtin", "test",     "dirpick", "string", "count",
         "realpath", "end",     "function", "if",      "while",  "source",
         "exec",     "eval",    "typeset",  "emulate", "exit",   "echo"}) {
-    std::string why;
-    EXPECT_FALSE(UsableFunctionName(name, why)) << name;
-    EXPECT_NE(why.find("builtin"), std::string::npos) << name;
+    Done usable = UsableFunctionName(name);
+    EXPECT_FALSE(usable) << name;
+    EXPECT_NE(usable.Error().find("builtin"), std::string::npos) << name;
   }
   for (const char *name : {"", "-x", "a b", "a;b", "$(x)", "a/b", "ä"}) {
-    std::string why;
-    EXPECT_FALSE(UsableFunctionName(name, why)) << name;
-    EXPECT_NE(why.find("plain"), std::string::npos) << name;
+    Done usable = UsableFunctionName(name);
+    EXPECT_FALSE(usable) << name;
+    EXPECT_NE(usable.Error().find("plain"), std::string::npos) << name;
   }
 }
 
 TEST(ShellInitTest, TheCommandLineRefusesThemWithAMessage) {
-  Options options;
-  std::string error;
-  EXPECT_FALSE(
-      ParseOptions({"--init", "bash", "--cmd", "local"}, options, error));
-  EXPECT_EQ(error, "--cmd: 'local' is a shell builtin or keyword, or a "
-                   "command the function runs");
-  EXPECT_FALSE(ParseOptions({"--init", "ksh"}, options, error));
-  EXPECT_TRUE(ParseOptions({"--init", "posix", "--cmd", "go"}, options, error));
-  EXPECT_EQ(options.InitShell, "posix");
+  Outcome<Options> local = ParseOptions({"--init", "bash", "--cmd", "local"});
+  EXPECT_FALSE(local);
+  EXPECT_EQ(local.Error(), "--cmd: 'local' is a shell builtin or keyword, or a "
+                           "command the function runs");
+  EXPECT_FALSE(ParseOptions({"--init", "ksh"}));
+  Outcome<Options> posix = ParseOptions({"--init", "posix", "--cmd", "go"});
+  ASSERT_TRUE(posix);
+  EXPECT_EQ(posix->InitShell, "posix");
 }
 
 TEST(ShellInitTest, TheProgramPathIsQuotedForEachShell) {

@@ -55,85 +55,68 @@ bool IsProgramSwitch(const std::string &word) {
 
 // A word that is not an option: the start folder, or a word for the
 // program such as /q+.
-bool TakeWord(const std::string &word, Options &out, std::string &error) {
+Done TakeWord(const std::string &word, Options &out) {
   struct stat st {};
   if (IsProgramSwitch(word) || stat(word.c_str(), &st) != 0 ||
       !S_ISDIR(st.st_mode)) {
     out.Words.push_back(word);
-    return true;
+    return {};
   }
-  if (!out.StartFolder.empty()) {
-    error = "more than one start folder: '" + out.StartFolder + "' and '" +
-            word + "'";
-    return false;
-  }
+  if (!out.StartFolder.empty())
+    return Fail("more than one start folder: '" + out.StartFolder + "' and '" +
+                word + "'");
   char real[PATH_MAX];
-  if (!realpath(word.c_str(), real)) {
-    error = word + ": " + std::strerror(errno);
-    return false;
-  }
+  if (!realpath(word.c_str(), real))
+    return Fail(word + ": " + std::strerror(errno));
   out.StartFolder = real;
-  return true;
+  return {};
 }
 
 // The options that take a value, each checking its own.
-using SetOption = bool (*)(const std::string &value, Options &out,
-                           std::string &error);
+using SetOption = Done (*)(const std::string &value, Options &out);
 
-bool SetDrive(const std::string &value, Options &out, std::string &error) {
-  DriveFolder entry{};
-  if (!ParseDriveOption(value, entry, error)) return false;
+Done SetDrive(const std::string &value, Options &out) {
+  Outcome<DriveFolder> entry = ParseDriveOption(value);
+  if (!entry) return entry.TakeFailure();
   for (const DriveFolder &d : out.Drives)
-    if (d.Letter == entry.Letter) {
-      error = std::string("--drive: ") + entry.Letter + ": given twice";
-      return false;
-    }
-  out.Drives.push_back(entry);
-  return true;
+    if (d.Letter == entry->Letter)
+      return Fail(std::string("--drive: ") + entry->Letter + ": given twice");
+  out.Drives.push_back(*entry);
+  return {};
 }
 
-bool SetAdapter(const std::string &value, Options &out, std::string &error) {
-  if (ParseAdapter(value, out.Adapter)) return true;
-  error = "--adapter: '" + value + "' is not mda, cga, ega or vga";
-  return false;
+Done SetAdapter(const std::string &value, Options &out) {
+  if (ParseAdapter(value, out.Adapter)) return {};
+  return Fail("--adapter: '" + value + "' is not mda, cga, ega or vga");
 }
 
-bool SetMode(const std::string &value, Options &out, std::string &error) {
+Done SetMode(const std::string &value, Options &out) {
   uint8_t mode = 0;
-  if (!ParseMode(value, mode)) {
-    error = "--mode: '" + value + "' is not a BIOS mode number";
-    return false;
-  }
+  if (!ParseMode(value, mode))
+    return Fail("--mode: '" + value + "' is not a BIOS mode number");
   out.Mode = mode;
-  return true;
+  return {};
 }
 
-bool SetRows(const std::string &value, Options &out, std::string &error) {
-  if (value != "25" && value != "43" && value != "50") {
-    error = "--rows: '" + value + "' is not 25, 43 or 50";
-    return false;
-  }
+Done SetRows(const std::string &value, Options &out) {
+  if (value != "25" && value != "43" && value != "50")
+    return Fail("--rows: '" + value + "' is not 25, 43 or 50");
   out.Rows = std::stoi(value);
-  return true;
+  return {};
 }
 
-bool SetInit(const std::string &value, Options &out, std::string &error) {
-  if (!KnownShell(value)) {
-    error = "--init: '" + value + "' is not bash, zsh, fish or posix";
-    return false;
-  }
+Done SetInit(const std::string &value, Options &out) {
+  if (!KnownShell(value))
+    return Fail("--init: '" + value + "' is not bash, zsh, fish or posix");
   out.InitShell = value;
-  return true;
+  return {};
 }
 
-bool SetCmd(const std::string &value, Options &out, std::string &error) {
-  std::string why;
-  if (!UsableFunctionName(value, why)) {
-    error = "--cmd: '" + value + "' " + why;
-    return false;
-  }
+Done SetCmd(const std::string &value, Options &out) {
+  if (Done usable = UsableFunctionName(value); !usable)
+    return Fail("--cmd: '" + value + "' " + usable.Error());
   out.CommandName = value;
-  return true;
+  return {};
 }
 
 const struct {
@@ -153,8 +136,8 @@ const struct {
 
 // One "--name", "--name=value" or "--name value" at args[i]; i moves past
 // a value taken from the next word.
-bool TakeOption(const std::vector<std::string> &args, std::size_t &i,
-                Options &out, std::string &error) {
+Done TakeOption(const std::vector<std::string> &args, std::size_t &i,
+                Options &out) {
   const std::string &arg = args[i];
   std::string name = arg, value;
   bool inlineValue = false;
@@ -165,58 +148,54 @@ bool TakeOption(const std::vector<std::string> &args, std::size_t &i,
   }
   for (const auto &flag : Flags) {
     if (name != flag.Name) continue;
-    if (inlineValue) {
-      error = name + " takes no value";
-      return false;
-    }
+    if (inlineValue) return Fail(name + " takes no value");
     out.*flag.Flag = true;
-    return true;
+    return {};
   }
   for (const auto &option : Valued) {
     if (name != option.Name) continue;
     if (!inlineValue) {
-      if (i + 1 >= args.size()) {
-        error = name + " needs a value";
-        return false;
-      }
+      if (i + 1 >= args.size()) return Fail(name + " needs a value");
       value = args[++i];
     }
-    return option.Set(value, out, error);
+    return option.Set(value, out);
   }
   if (name == "--color" || name == "--colour") {
     if (!inlineValue) value = "always"; // its value only after '='
-    if (ParseColour(value, out.Colour)) return true;
-    error = name + ": '" + value + "' is not auto, always or never";
-    return false;
+    if (ParseColour(value, out.Colour)) return {};
+    return Fail(name + ": '" + value + "' is not auto, always or never");
   }
-  error = "unknown option " + name;
-  return false;
+  return Fail("unknown option " + name);
+}
+
+// One word of the command line at args[i]; i moves past the words it
+// takes.
+Done TakeArgument(const std::vector<std::string> &args, std::size_t &i,
+                  Options &out) {
+  const std::string &arg = args[i];
+  if (arg == "--") { // the rest are words, whatever they look like
+    for (++i; i < args.size(); ++i)
+      if (Done taken = TakeWord(args[i], out); !taken) return taken;
+    return {};
+  }
+  if (arg == "-h") {
+    out.Help = true;
+    return {};
+  }
+  if (arg.size() > 1 && arg[0] == '-' && arg[1] != '-')
+    return Fail("unknown option " + arg);
+  if (arg.rfind("--", 0) != 0) return TakeWord(arg, out);
+  return TakeOption(args, i, out);
 }
 
 } // namespace
 
-bool ParseOptions(const std::vector<std::string> &args, Options &out,
-                  std::string &error) {
-  out = Options{};
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string &arg = args[i];
-    if (arg == "--") {
-      for (++i; i < args.size(); ++i)
-        if (!TakeWord(args[i], out, error)) return false;
-      break;
-    }
-    if (arg == "-h") {
-      out.Help = true;
-    } else if (arg.size() > 1 && arg[0] == '-' && arg[1] != '-') {
-      error = "unknown option " + arg;
-      return false;
-    } else if (arg.rfind("--", 0) != 0) {
-      if (!TakeWord(arg, out, error)) return false;
-    } else if (!TakeOption(args, i, out, error)) {
-      return false;
-    }
-  }
-  return true;
+Outcome<Options> ParseOptions(const std::vector<std::string> &args) {
+  Options out;
+  for (std::size_t i = 0; i < args.size(); ++i)
+    if (Done taken = TakeArgument(args, i, out); !taken)
+      return taken.TakeFailure();
+  return out;
 }
 
 std::string CommandTail(const std::vector<std::string> &words) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/drives/drive_table.hpp"
+#include "host/errors/outcome.hpp"
 #include "host/terminal/colour_choice.hpp"
 #include "machine/emulated/pc/pc.hpp"
 
@@ -32,12 +33,11 @@ struct Options {
   std::string StartFolder;
 };
 
-// False with a message in error for an unknown option or a bad value. A
-// word that is not one of the program's switches (/q+, /Q+, /50) and names
-// an existing folder is the start folder (one at most); other words go to
-// the program, which ignores them.
-bool ParseOptions(const std::vector<std::string> &args, Options &out,
-                  std::string &error);
+// Fails for an unknown option or a bad value. A word that is not one of
+// the program's switches (/q+, /Q+, /50) and names an existing folder is
+// the start folder (one at most); other words go to the program, which
+// ignores them.
+Outcome<Options> ParseOptions(const std::vector<std::string> &args);
 
 // The DOS command tail for the words: each preceded by a blank, as DOS
 // keeps it, cut to the 127 characters a PSP holds.

@@ -29,37 +29,30 @@ bool HasFont(emu::Adapter a) {
 
 } // namespace
 
-bool ChooseRows(emu::Adapter adapter, std::optional<int> rows,
-                const std::vector<std::string> &words, int terminalLines,
-                ScreenRows &out, std::string &error) {
+Outcome<ScreenRows> ChooseRows(emu::Adapter adapter, std::optional<int> rows,
+                               const std::vector<std::string> &words,
+                               int terminalLines) {
   const bool fontWord = HasFontWord(words);
-  out = ScreenRows{adapter, false};
+  const ScreenRows asIs{adapter, false};
   if (!rows) {
-    if (fontWord || !HasFont(adapter)) return true; // as the program does
+    if (fontWord || !HasFont(adapter)) return asIs; // as the program does
     if (adapter == emu::Adapter::Vga && terminalLines >= 50)
       rows = 50;
     else if (terminalLines >= 43)
       rows = 43;
     else
-      return true;
+      return asIs;
   }
   if (*rows == 25) {
-    if (!fontWord) return true;
-    error = "--rows 25: the word /50 asks for 43 or 50 rows";
-    return false;
+    if (!fontWord) return asIs;
+    return Fail("--rows 25: the word /50 asks for 43 or 50 rows");
   }
-  if (!HasFont(adapter)) {
-    error = "--rows " + std::to_string(*rows) +
-            ": an MDA or a CGA has 25 rows only";
-    return false;
-  }
-  if (*rows == 50 && adapter == emu::Adapter::Ega) {
-    error = "--rows 50: an EGA has 25 or 43 rows";
-    return false;
-  }
-  out.Adapter = *rows == 43 ? emu::Adapter::Ega : adapter;
-  out.AddFontWord = !fontWord;
-  return true;
+  if (!HasFont(adapter))
+    return Fail("--rows " + std::to_string(*rows) +
+                ": an MDA or a CGA has 25 rows only");
+  if (*rows == 50 && adapter == emu::Adapter::Ega)
+    return Fail("--rows 50: an EGA has 25 or 43 rows");
+  return ScreenRows{*rows == 43 ? emu::Adapter::Ega : adapter, !fontWord};
 }
 
 int TerminalLines() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/errors/outcome.hpp"
 #include "machine/emulated/pc/pc.hpp"
 
 namespace host {
@@ -20,11 +21,11 @@ struct ScreenRows {
 };
 
 // adapter: the one asked for; rows: --rows, if given; words: the program's
-// command line; terminalLines: the terminal's height (0: not known). False,
-// with the reason, when the rows asked for cannot be had.
-bool ChooseRows(emu::Adapter adapter, std::optional<int> rows,
-                const std::vector<std::string> &words, int terminalLines,
-                ScreenRows &out, std::string &error);
+// command line; terminalLines: the terminal's height (0: not known). Fails
+// when the rows asked for cannot be had.
+Outcome<ScreenRows> ChooseRows(emu::Adapter adapter, std::optional<int> rows,
+                               const std::vector<std::string> &words,
+                               int terminalLines);
 
 // The height of the controlling terminal; 0 when there is none.
 int TerminalLines();

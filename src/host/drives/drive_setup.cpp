@@ -51,14 +51,14 @@ public:
   RunDrives(emu::Pc &pc, const emu::HostDriveSettings &settings)
       : pc_(pc), settings_(settings) {}
 
-  // Adds the folder under letter; its index, or -1 when it cannot be used
-  // (the reason in why).
-  int Add(char letter, const std::string &folder, std::string &why) {
-    auto drive = emu::HostDrive::Open(folder, why, settings_);
-    if (!drive) return -1;
-    folders_.push_back(drive->Folder());
+  // Adds the folder under letter; its index. Fails when the folder cannot
+  // be used.
+  Outcome<int> Add(char letter, const std::string &folder) {
+    auto drive = emu::HostDrive::Open(folder, settings_);
+    if (!drive) return drive.TakeFailure();
+    folders_.push_back((*drive)->Folder());
     letters_.push_back(letter);
-    pc_.AddDrive(letter, std::move(drive));
+    pc_.AddDrive(letter, std::move(*drive));
     return static_cast<int>(letters_.size()) - 1;
   }
   // Adds the folder under the first letter from C not yet taken; -1 when
@@ -67,8 +67,9 @@ public:
     char letter = 'C';
     while (letter <= 'Z' && pc_.DriveAt(letter))
       ++letter;
-    std::string why;
-    return letter <= 'Z' ? Add(letter, folder, why) : -1;
+    if (letter > 'Z') return -1;
+    Outcome<int> added = Add(letter, folder);
+    return added ? *added : -1;
   }
   // Whether the drive shows folder whole; path is as deep as it does.
   bool Shows(int index, const std::string &folder, emu::DosPath &path) {
@@ -94,20 +95,16 @@ std::vector<DriveFolder> DefaultTable() {
 
 // Adds the table's drives. A folder given with --drive must be usable; a
 // default folder that is gone (no home, say) is left out.
-bool AddTable(RunDrives &drives, const std::vector<DriveFolder> &table,
-              bool given, std::string &error) {
+Done AddTable(RunDrives &drives, const std::vector<DriveFolder> &table,
+              bool given) {
   for (const DriveFolder &entry : table) {
-    std::string why;
-    if (drives.Add(entry.Letter, entry.Folder, why) < 0 && given) {
-      error = std::string("--drive ") + entry.Letter + ": " + why;
-      return false;
-    }
+    Outcome<int> added = drives.Add(entry.Letter, entry.Folder);
+    if (!added && given)
+      return Fail(std::string("--drive ") + entry.Letter + ": " +
+                  added.Error());
   }
-  if (drives.Empty()) {
-    error = "no drive to show";
-    return false;
-  }
-  return true;
+  if (drives.Empty()) return Fail("no drive to show");
+  return {};
 }
 
 bool OnOtherFileSystem(const std::string &folder, const std::string &than) {
@@ -151,13 +148,14 @@ int StartDrive(RunDrives &drives, const std::string &workDir, bool given,
 
 } // namespace
 
-bool SetUpDrives(emu::Pc &pc, const std::vector<DriveFolder> &chosen,
-                 const std::string &workDir, std::string &error,
+Done SetUpDrives(emu::Pc &pc, const std::vector<DriveFolder> &chosen,
+                 const std::string &workDir,
                  const emu::HostDriveSettings &settings) {
   bool given = !chosen.empty();
   RunDrives drives(pc, settings);
-  if (!AddTable(drives, given ? chosen : DefaultTable(), given, error))
-    return false;
+  if (Done added = AddTable(drives, given ? chosen : DefaultTable(), given);
+      !added)
+    return added;
   emu::DosPath path;
   char letter = drives.Letter(StartDrive(drives, workDir, given, path));
   pc.SetCurrentDrive(letter);
@@ -165,7 +163,7 @@ bool SetUpDrives(emu::Pc &pc, const std::vector<DriveFolder> &chosen,
   while (!pc.SetCurrentDir(letter, emu::DosPathText(letter, path)) &&
          !path.empty())
     path.pop_back();
-  return true;
+  return {};
 }
 
 std::string CurrentHostFolder(emu::Pc &pc) {

@@ -7,6 +7,7 @@
 
 #include "host/drives/drive_table.hpp"
 #include "host/drives/host_drive.hpp"
+#include "host/errors/outcome.hpp"
 #include "machine/emulated/pc/pc.hpp"
 
 namespace host {
@@ -14,10 +15,10 @@ namespace host {
 // Adds a host drive for each entry (the default table when chosen is
 // empty) and makes current the drive and directory holding workDir. A
 // workDir that the drives cannot show (hidden, too deep, or on no drive of
-// the default table) gets a drive of its own, rooted at itself. False with a
-// message in error when a given folder cannot be used.
-bool SetUpDrives(emu::Pc &pc, const std::vector<DriveFolder> &chosen,
-                 const std::string &workDir, std::string &error,
+// the default table) gets a drive of its own, rooted at itself. Fails when a
+// given folder cannot be used.
+Done SetUpDrives(emu::Pc &pc, const std::vector<DriveFolder> &chosen,
+                 const std::string &workDir,
                  const emu::HostDriveSettings &settings = {});
 
 // The host folder of the current directory of the current drive.

@@ -100,20 +100,15 @@ std::vector<DriveFolder> DefaultDriveTable(const std::string &home,
   return table;
 }
 
-bool ParseDriveOption(const std::string &text, DriveFolder &out,
-                      std::string &error) {
-  if (text.size() < 3 || text[1] != '=') {
-    error = "--drive wants LETTER=FOLDER, for example --drive C=$HOME";
-    return false;
-  }
+Outcome<DriveFolder> ParseDriveOption(const std::string &text) {
+  if (text.size() < 3 || text[1] != '=')
+    return Fail("--drive wants LETTER=FOLDER, for example --drive C=$HOME");
   char letter = text[0];
   if (letter >= 'a' && letter <= 'z') letter = letter - 'a' + 'A';
-  if (letter < 'A' || letter > 'Z') {
-    error = std::string("--drive: '") + text[0] + "' is not a drive letter";
-    return false;
-  }
-  out = DriveFolder{letter, text.substr(2)};
-  return true;
+  if (letter < 'A' || letter > 'Z')
+    return Fail(std::string("--drive: '") + text[0] +
+                "' is not a drive letter");
+  return DriveFolder{letter, text.substr(2)};
 }
 
 int ClosestDrive(const std::vector<std::string> &folders,

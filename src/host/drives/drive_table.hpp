@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "host/errors/outcome.hpp"
+
 namespace host {
 
 struct DriveFolder {
@@ -32,10 +34,8 @@ bool IsUserFileSystem(const Mount &mount);
 std::vector<DriveFolder> DefaultDriveTable(const std::string &home,
                                            const std::vector<Mount> &mounts);
 
-// "X=DIR" (letter in either case, DIR not empty) as given to --drive;
-// false with a reason in error otherwise.
-bool ParseDriveOption(const std::string &text, DriveFolder &out,
-                      std::string &error);
+// "X=DIR" (letter in either case, DIR not empty) as given to --drive.
+Outcome<DriveFolder> ParseDriveOption(const std::string &text);
 
 // The index of the drive whose folder holds path (a real path) most
 // closely; -1 when none does. folders must be real paths too.

@@ -205,20 +205,12 @@ HostDrive::~HostDrive() {
   if (readyFd_ >= 0) close(readyFd_);
 }
 
-std::unique_ptr<HostDrive> HostDrive::Open(const std::string &folder,
-                                           std::string &error,
-                                           Settings settings) {
+host::Outcome<std::unique_ptr<HostDrive>>
+HostDrive::Open(const std::string &folder, Settings settings) {
   struct stat st {};
-  if (stat(folder.c_str(), &st) != 0) {
-    error = folder;
-    error.append(": ").append(std::strerror(errno));
-    return nullptr;
-  }
-  if (!S_ISDIR(st.st_mode)) {
-    error = folder;
-    error.append(": not a directory");
-    return nullptr;
-  }
+  if (stat(folder.c_str(), &st) != 0)
+    return host::Fail(folder + ": " + std::strerror(errno));
+  if (!S_ISDIR(st.st_mode)) return host::Fail(folder + ": not a directory");
   return std::make_unique<HostDrive>(folder, settings);
 }
 

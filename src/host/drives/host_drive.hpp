@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "host/errors/outcome.hpp"
 #include "machine/emulated/pc/drive.hpp"
 
 namespace emu {
@@ -60,9 +61,9 @@ public:
   explicit HostDrive(const std::string &folder);
   HostDrive(const std::string &folder, Settings settings);
   ~HostDrive() override;
-  // Null, with the reason in error, when folder is not a directory.
-  static std::unique_ptr<HostDrive>
-  Open(const std::string &folder, std::string &error, Settings settings = {});
+  // Fails when folder is not a directory.
+  static host::Outcome<std::unique_ptr<HostDrive>>
+  Open(const std::string &folder, Settings settings = {});
 
   // The DOS kernel asks at the start of every call; List and CanEnter
   // answer as of that check (and check themselves when never asked).

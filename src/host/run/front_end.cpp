@@ -220,16 +220,15 @@ void HintShellFunction() {
 }
 
 // The PC the program runs on, as the options and the terminal's rows ask;
-// null with the reason in error when it cannot be that PC.
-std::unique_ptr<emu::Pc> MakePc(const Options &options, std::string &error) {
-  ScreenRows screen{};
-  if (!ChooseRows(options.Adapter, options.Rows, options.Words, TerminalLines(),
-                  screen, error))
-    return nullptr;
+// fails when it cannot be that PC.
+Outcome<std::unique_ptr<emu::Pc>> MakePc(const Options &options) {
+  Outcome<ScreenRows> screen =
+      ChooseRows(options.Adapter, options.Rows, options.Words, TerminalLines());
+  if (!screen) return screen.TakeFailure();
   std::vector<std::string> words = options.Words;
-  if (screen.AddFontWord) words.insert(words.begin(), "/50");
+  if (screen->AddFontWord) words.insert(words.begin(), "/50");
   emu::Pc::Config config;
-  config.Kind = screen.Adapter;
+  config.Kind = screen->Adapter;
   config.Mode = options.Mode ? *options.Mode
                              : (options.Adapter == emu::Adapter::Mda ? 7 : 3);
   config.Font8x8 = options.Font8x8;
@@ -237,9 +236,8 @@ std::unique_ptr<emu::Pc> MakePc(const Options &options, std::string &error) {
   std::unique_ptr<emu::Pc> pc;
   try {
     pc = std::make_unique<emu::Pc>(config);
-  } catch (const std::invalid_argument &e) {
-    error = e.what();
-    return nullptr;
+  } catch (const std::invalid_argument &e) { // the emulated PC's own check
+    return Fail(e.what());
   }
   pc->Install();
   pc->SetCommandTail(CommandTail(words));
@@ -247,14 +245,14 @@ std::unique_ptr<emu::Pc> MakePc(const Options &options, std::string &error) {
 }
 
 // The host drives, with the current directory where dirpick starts.
-bool SetUpRunDrives(emu::Pc &pc, const Options &options, std::string &error) {
+Done SetUpRunDrives(emu::Pc &pc, const Options &options) {
   // "dirpick DIR" starts in DIR as if it were the working directory.
   const std::string startFolder =
       options.StartFolder.empty() ? WorkingFolder() : options.StartFolder;
   emu::HostDriveSettings scan;
   scan.Ignore = !options.NoIgnore;
   scan.Follow = options.Follow;
-  return SetUpDrives(pc, options.Drives, startFolder, error, scan);
+  return SetUpDrives(pc, options.Drives, startFolder, scan);
 }
 
 // Runs the program on the terminal until it ends, and closes the
@@ -295,12 +293,11 @@ int ReportEnd(emu::Pc &pc, const Options &options, int code) {
   if (!result.Message.empty())
     std::fprintf(stderr, "dirpick: %s\n", result.Message.c_str());
   if (result.Folder.empty()) return result.Status;
-  std::string error;
-  if (!WriteFolder(result.Folder, options.Null, error)) {
+  if (Done written = WriteFolder(result.Folder, options.Null); !written) {
     std::fprintf(stderr,
                  "dirpick: cannot write the folder to standard "
                  "output: %s\n",
-                 error.c_str());
+                 written.Error().c_str());
     return NoFolderStatus;
   }
   if (isatty(STDOUT_FILENO)) HintShellFunction();
@@ -309,23 +306,19 @@ int ReportEnd(emu::Pc &pc, const Options &options, int code) {
 
 } // namespace
 
-int RunInTerminal(const Options &options) {
-  std::string error;
-  std::unique_ptr<emu::Pc> pc = MakePc(options, error);
-  if (!pc || !SetUpRunDrives(*pc, options, error)) {
-    std::fprintf(stderr, "dirpick: %s\n", error.c_str());
-    return 2;
-  }
+Outcome<int> RunInTerminal(const Options &options) {
+  Outcome<std::unique_ptr<emu::Pc>> made = MakePc(options);
+  if (!made) return made.TakeFailure();
+  emu::Pc &pc = **made;
+  if (Done set = SetUpRunDrives(pc, options); !set) return set.TakeFailure();
   Terminal terminal;
   CatchSignals();
-  if (!terminal.Open(options.Colour, error)) {
-    std::fprintf(stderr, "dirpick: %s\n", error.c_str());
-    return 2;
-  }
+  if (Done opened = terminal.Open(options.Colour); !opened)
+    return opened.TakeFailure();
   int stopStatus = 0;
-  std::optional<int> code = RunSession(*pc, terminal, stopStatus);
+  std::optional<int> code = RunSession(pc, terminal, stopStatus);
   if (!code) return stopStatus;
-  return ReportEnd(*pc, options, *code);
+  return ReportEnd(pc, options, *code);
 }
 
 } // namespace host

@@ -1,11 +1,13 @@
 // One run of the program on the emulated PC, its screen and keyboard on
-// the terminal. Returns what dirpick exits with.
+// the terminal. Returns what dirpick exits with; fails when the run cannot
+// be set up (the PC asked for, its drives, the terminal).
 #pragma once
 
 #include "host/command_line/options.hpp"
+#include "host/errors/outcome.hpp"
 
 namespace host {
 
-int RunInTerminal(const Options &options);
+Outcome<int> RunInTerminal(const Options &options);
 
 } // namespace host

@@ -52,13 +52,13 @@ std::string StillAFolder(const std::string &folder) {
   return folder;
 }
 
-bool WriteFolder(const std::string &folder, bool null, std::string &error) {
+Done WriteFolder(const std::string &folder, bool null) {
   errno = 0;
   bool ok =
       std::fwrite(folder.data(), 1, folder.size(), stdout) == folder.size() &&
       std::fputc(null ? '\0' : '\n', stdout) != EOF && std::fflush(stdout) == 0;
-  if (!ok) error = errno ? std::strerror(errno) : "the write failed";
-  return ok;
+  if (ok) return {};
+  return Fail(errno ? std::strerror(errno) : "the write failed");
 }
 
 } // namespace host

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "host/errors/outcome.hpp"
+
 namespace host {
 
 struct RunEnd {
@@ -41,9 +43,9 @@ std::string WorkingFolder();
 // folder itself when it names a folder now, else empty.
 std::string StillAFolder(const std::string &folder);
 
-// Writes the folder and its end (newline or NUL) to standard output; false
+// Writes the folder and its end (newline or NUL) to standard output; fails
 // with the system's reason when the write fails (a full disk, a closed
 // pipe).
-bool WriteFolder(const std::string &folder, bool null, std::string &error);
+Done WriteFolder(const std::string &folder, bool null);
 
 } // namespace host

@@ -188,21 +188,18 @@ bool KnownShell(const std::string &shell) {
          shell == "posix";
 }
 
-bool UsableFunctionName(const std::string &name, std::string &why) {
+Done UsableFunctionName(const std::string &name) {
   bool plain = !name.empty() && name[0] != '-';
   for (char c : name)
     plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                       (c >= '0' && c <= '9') || c == '_' || c == '-');
-  if (!plain) {
-    why = "is not a plain command name (letters, digits, _ and -)";
-    return false;
-  }
+  if (!plain)
+    return Fail("is not a plain command name (letters, digits, _ and -)");
   for (const char *reserved : Reserved)
-    if (name == reserved) {
-      why = "is a shell builtin or keyword, or a command the function runs";
-      return false;
-    }
-  return true;
+    if (name == reserved)
+      return Fail(
+          "is a shell builtin or keyword, or a command the function runs");
+  return {};
 }
 
 std::string ShellFunction(const std::string &shell, const std::string &name,

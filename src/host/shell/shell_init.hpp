@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "host/errors/outcome.hpp"
+
 namespace host {
 
 // The shells --init knows: bash, zsh, fish, posix (sh, dash, ksh).
@@ -15,9 +17,9 @@ bool KnownShell(const std::string &shell);
 
 // Whether name can be the function's name: a plain word (letters, digits,
 // _ and -, not starting with -) that is not a builtin or keyword of any of
-// the shells, nor a command the function itself runs. False with the
-// reason in why.
-bool UsableFunctionName(const std::string &name, std::string &why);
+// the shells, nor a command the function itself runs. Fails with the
+// reason.
+Done UsableFunctionName(const std::string &name);
 
 // shell is one of KnownShell; name a UsableFunctionName; program the full
 // path of the dirpick that prints the function, which it runs while that

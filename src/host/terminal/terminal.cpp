@@ -50,32 +50,32 @@ void EmergencyRestoreTerminal() {
   tcsetattr(EmergencyFd, TCSANOW, &SavedModes);
 }
 
-bool Terminal::Open(ColourChoice colour, std::string &error) {
-  if (!OpenTty(error) || !StartCurses(error)) return false;
+Done Terminal::Open(ColourChoice colour) {
+  if (Done opened = OpenTty(); !opened) return opened;
+  if (Done started = StartCurses(); !started) return started;
   SetModes();
   ChooseColours(colour);
   full_ = true;
-  return true;
+  return {};
 }
 
-bool Terminal::OpenTty(std::string &error) {
+Done Terminal::OpenTty() {
   tty_ = std::fopen("/dev/tty", "r+");
-  if (!tty_) {
-    error = "cannot open the terminal (/dev/tty): dirpick needs one to show "
-            "its screen";
-    return false;
-  }
+  if (!tty_)
+    return Fail("cannot open the terminal (/dev/tty): dirpick needs one to "
+                "show its screen");
   int fd = fileno(tty_);
   fcntl(fd, F_SETFD, FD_CLOEXEC);
   tcgetattr(fd, &SavedModes);
-  error = TerminalTypeProblem(fd);
-  if (error.empty()) return true;
-  std::fclose(tty_);
-  tty_ = nullptr;
-  return false;
+  Done usable = CheckTerminalType(fd);
+  if (!usable) {
+    std::fclose(tty_);
+    tty_ = nullptr;
+  }
+  return usable;
 }
 
-bool Terminal::StartCurses(std::string &error) {
+Done Terminal::StartCurses() {
   // Esc alone must feel instant; escape sequences arrive far faster.
   set_escdelay(25);
   // Ctrl-Z stops dirpick only where job control can continue it. Inside a
@@ -89,9 +89,8 @@ bool Terminal::StartCurses(std::string &error) {
     std::fclose(tty_);
     tty_ = nullptr;
     const char *term = std::getenv("TERM");
-    error = std::string("the terminal type '") + (term ? term : "") +
-            "' is not known to ncurses";
-    return false;
+    return Fail(std::string("the terminal type '") + (term ? term : "") +
+                "' is not known to ncurses");
   }
   set_term(screen_);
   RestoreLength = 0;
@@ -100,7 +99,7 @@ bool Terminal::StartCurses(std::string &error) {
   AddRestore("rmkx");
   AddRestore("rmcup");
   EmergencyFd = fileno(tty_);
-  return true;
+  return {};
 }
 
 void Terminal::SetModes() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/errors/outcome.hpp"
 #include "host/terminal/cell_style.hpp"
 #include "host/terminal/colour_choice.hpp"
 #include "host/terminal/colour_pairs.hpp"
@@ -27,8 +28,8 @@ public:
   Terminal(const Terminal &) = delete;
   Terminal &operator=(const Terminal &) = delete;
 
-  // False, with the reason, when there is no usable terminal.
-  bool Open(ColourChoice colour, std::string &error);
+  // Fails when there is no usable terminal.
+  Done Open(ColourChoice colour);
   // Leaves the alternate screen and gives the terminal its modes back.
   void Close();
 
@@ -58,8 +59,8 @@ public:
 
 private:
   // Opening, in steps.
-  bool OpenTty(std::string &error);
-  bool StartCurses(std::string &error);
+  Done OpenTty();
+  Done StartCurses();
   void SetModes();
   void ChooseColours(ColourChoice colour);
   // Rendering, in steps.

@@ -2,12 +2,12 @@
 // terminfo database before ncurses takes the terminal.
 #pragma once
 
-#include <string>
+#include "host/errors/outcome.hpp"
 
 namespace host {
 
-// Empty when the type of the terminal on fd is known and can place the
-// cursor; else what is wrong, naming the type.
-std::string TerminalTypeProblem(int fd);
+// Done when the type of the terminal on fd is known and can place the
+// cursor; else it fails, naming the type.
+Done CheckTerminalType(int fd);
 
 } // namespace host

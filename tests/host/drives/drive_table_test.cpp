@@ -93,14 +93,13 @@ TEST(ParseDriveOption, LetterEqualsFolder) {
       {"CD=/x", false, 0, ""},
   };
   for (const auto &c : cases) {
-    DriveFolder entry{};
-    std::string error;
-    EXPECT_EQ(host::ParseDriveOption(c.text, entry, error), c.ok) << c.text;
+    host::Outcome<DriveFolder> entry = host::ParseDriveOption(c.text);
+    EXPECT_EQ(bool(entry), c.ok) << c.text;
     if (c.ok) {
-      EXPECT_EQ(entry.Letter, c.letter);
-      EXPECT_EQ(entry.Folder, c.folder);
+      EXPECT_EQ(entry->Letter, c.letter);
+      EXPECT_EQ(entry->Folder, c.folder);
     } else {
-      EXPECT_FALSE(error.empty());
+      EXPECT_FALSE(entry.Error().empty());
     }
   }
 }

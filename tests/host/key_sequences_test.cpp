@@ -283,5 +283,28 @@ TEST(KeySequencesTest, OutsideTheTreeKeysPassAsTheyAre) {
   EXPECT_EQ(got.EndDir, "D:\\ONLY");
 }
 
+TEST(KeySequencesTest, OpeningMovesToTheFolderOrTheDeepestOnItsWay) {
+  const struct {
+    const char *Path;
+    int Downs;
+  } cases[] = {
+      {"C:\\", 0},
+      {"C:\\ALPHA\\INNER", 2},
+      {"C:\\D30", 26},
+      {"C:\\D48", Last},
+      {"C:\\ALPHA\\INNER\\NOTSHOWN", 2}, // left out of the tree
+      {"C:\\BRAV", 0},                   // no folder, though BRAVO is
+      {"C:\\GONE\\BELOW", 0},
+  };
+  for (const auto &c : cases) {
+    KeySequences sequences;
+    Outcome got =
+        Drive(1, [&](std::size_t) { return sequences.OpenAt(c.Path); });
+    Outcome want = DrivePlain({Times(c.Downs, Down)});
+    SCOPED_TRACE(c.Path);
+    ExpectSame(got, want);
+  }
+}
+
 } // namespace
 } // namespace host

@@ -123,9 +123,10 @@ const struct {
   const char *Name;
   bool Options::*Flag;
 } Flags[] = {
-    {"--help", &Options::Help},     {"--version", &Options::Version},
-    {"--null", &Options::Null},     {"--no-ignore", &Options::NoIgnore},
-    {"--follow", &Options::Follow}, {"--font8x8", &Options::Font8x8}};
+    {"--help", &Options::Help},         {"--version", &Options::Version},
+    {"--null", &Options::Null},         {"--no-ignore", &Options::NoIgnore},
+    {"--follow", &Options::Follow},     {"--font8x8", &Options::Font8x8},
+    {"--from-root", &Options::FromRoot}};
 
 const struct {
   const char *Name;
@@ -213,6 +214,8 @@ DIR:  start in DIR as if it were the working directory (dirpick ~/src).
       Enter on it picks DIR; Esc still prints the working directory, so
       the shell stays where it is.
 
+The highlight starts on the folder you are in (or DIR).
+
 Keys: Up, Down, Home move; Enter picks; Esc keeps the folder you are in;
       F10 (or Ctrl-D, for terminals that keep F10 for their menu) asks for
       another drive letter; Ctrl-C is the break key. In the tree also:
@@ -242,6 +245,7 @@ Options:
                     default they are listed without what they hold)
   --follow          read through links to folders, each folder once (by
                     default a link is listed without what it holds)
+  --from-root       start with the drive's root highlighted, as on DOS
   --help, --version
 
 Install the shell function, then use "dp" to cd with it:

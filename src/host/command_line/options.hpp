@@ -25,6 +25,7 @@ struct Options {
   bool Null = false;              // --null: end the path with NUL
   bool NoIgnore = false;          // --no-ignore: read ignored folders too
   bool Follow = false;            // --follow: read through folder links
+  bool FromRoot = false; // --from-root: the highlight starts on the root
   bool Help = false;
   bool Version = false;
   std::vector<std::string> Words; // the DOS command line

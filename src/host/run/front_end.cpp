@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "app/ending_view.hpp"
+#include "browser/browser_view.hpp"
 #include "host/command_line/screen_rows.hpp"
 #include "host/drives/drive_setup.hpp"
 #include "host/drives/host_drive.hpp"
@@ -64,13 +65,15 @@ struct LeftUnseen {};
 
 class Session {
 public:
-  Session(emu::Pc &pc, Terminal &terminal) : pc_(pc), terminal_(terminal) {}
+  Session(emu::Pc &pc, Terminal &terminal, bool fromRoot)
+      : pc_(pc), terminal_(terminal), fromRoot_(fromRoot) {}
 
   // The program waits for a key: show the screen, then take one key into
   // the PC's keyboard buffer. At a notice, where the program only looks
   // for a key, the key stays there and is dropped at the end: no key is
   // ever left for the shell.
   void Idle() {
+    TreeOpening();
     if (GivePending()) return;
     Waiting = 1;
     auto *drive =
@@ -123,6 +126,28 @@ public:
     pending_.assign(keys.begin() + 1, keys.end());
     pc_.PushKey(keys.front());
     return true;
+  }
+
+  // A tree has just opened on its root: the keys typed while it was read
+  // follow the Downs to the folder the user is in (the drive's current
+  // folder, shown in the start colour), unless --from-root. Elsewhere the
+  // keys typed ahead go to the program as they came.
+  void TreeOpening() {
+    bool inTree = SelectedNode() != NoNode;
+    bool opened = inTree && !inTree_;
+    inTree_ = inTree;
+    if (!opened) {
+      for (uint16_t key : typeahead_)
+        pc_.PushKey(key);
+      typeahead_.clear();
+      return;
+    }
+    std::vector<uint16_t> keys;
+    if (!fromRoot_)
+      keys = sequences_.OpenAt(pc_.CurrentDir(pc_.CurrentDrive()));
+    keys.insert(keys.end(), typeahead_.begin(), typeahead_.end());
+    typeahead_.clear();
+    pending_.insert(pending_.begin(), keys.begin(), keys.end());
   }
 
   bool GivePending() {
@@ -179,9 +204,9 @@ public:
   }
 
   // Keys typed while a tree is read are the program's typeahead, as on
-  // DOS: they go into the PC's keyboard buffer as they are (the BIOS keeps
-  // 15 and drops the rest), and the program reads them when it next waits
-  // for a key. Ctrl-C ends dirpick at once.
+  // DOS: kept as they are (the BIOS keeps 15 and drops the rest), and the
+  // program reads them when it next waits for a key, in a tree after the
+  // move to the start folder. Ctrl-C ends dirpick at once.
   void TakeTypeahead() {
     for (;;) {
       Terminal::Input in = terminal_.Read(0);
@@ -193,16 +218,20 @@ public:
       if (*in.Word == BreakWord) throw Stopped{SIGINT};
       if (terminal_.TooSmall())
         TooSmallKey(in);
-      else
-        pc_.PushKey(*in.Word);
+      else if (typeahead_.size() < TypeaheadLimit)
+        typeahead_.push_back(*in.Word);
     }
   }
 
 private:
   emu::Pc &pc_;
   Terminal &terminal_;
+  static constexpr std::size_t TypeaheadLimit = 15; // the BIOS buffer's
   KeySequences sequences_;
   std::deque<uint16_t> pending_;
+  std::vector<uint16_t> typeahead_;
+  bool fromRoot_;
+  bool inTree_ = false;
   std::chrono::steady_clock::time_point lastShown_{};
   ScanProgress progress_;
   std::string noteShown_;
@@ -259,9 +288,9 @@ Done SetUpRunDrives(emu::Pc &pc, const Options &options) {
 // terminal; what was typed and not read goes with it. The program's exit
 // code, or none when a signal stopped it (stopStatus what dirpick exits
 // with then).
-std::optional<int> RunSession(emu::Pc &pc, Terminal &terminal,
+std::optional<int> RunSession(emu::Pc &pc, Terminal &terminal, bool fromRoot,
                               int &stopStatus) {
-  Session session(pc, terminal);
+  Session session(pc, terminal, fromRoot);
   pc.SetIdleHook([&](emu::Pc &) { session.Idle(); });
   for (char letter = 'A'; letter <= 'Z'; ++letter)
     if (auto *drive = dynamic_cast<emu::HostDrive *>(pc.DriveAt(letter)))
@@ -316,7 +345,8 @@ Outcome<int> RunInTerminal(const Options &options) {
   if (Done opened = terminal.Open(options.Colour); !opened)
     return opened.TakeFailure();
   int stopStatus = 0;
-  std::optional<int> code = RunSession(pc, terminal, stopStatus);
+  std::optional<int> code =
+      RunSession(pc, terminal, options.FromRoot, stopStatus);
   if (!code) return stopStatus;
   return ReportEnd(pc, options, *code);
 }

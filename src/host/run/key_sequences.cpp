@@ -77,7 +77,33 @@ std::vector<uint16_t> ForwardTo(NodeRef from, int steps) {
   return keys;
 }
 
+// Whether the node's full path is dosPath or a folder above it.
+bool OnTheWay(NodeRef node, const std::string &dosPath, bool &exact) {
+  Text255 path = FullPath(node);
+  std::string_view full(path.Text, path.Length());
+  exact = full == dosPath;
+  if (exact) return true;
+  if (dosPath.compare(0, full.size(), full) != 0) return false;
+  return full.back() == '\\' || dosPath[full.size()] == '\\';
+}
+
 } // namespace
+
+std::vector<uint16_t> KeySequences::OpenAt(const std::string &dosPath) const {
+  int steps = 0, best = 0;
+  std::size_t bestDepth = 0;
+  for (NodeRef node = ListHead(); node != NoNode; node = Next(node), ++steps) {
+    bool exact = false;
+    if (!OnTheWay(node, dosPath, exact)) continue;
+    if (exact) return Moves(steps);
+    // Pre-order: a folder on the way comes after the folders above it.
+    if (Level(node) > bestDepth) {
+      bestDepth = Level(node);
+      best = steps;
+    }
+  }
+  return Moves(best);
+}
 
 std::vector<uint16_t> KeySequences::For(const Gesture &gesture,
                                         Clock::time_point now) {

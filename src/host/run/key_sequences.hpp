@@ -8,6 +8,7 @@
 //                whose name starts with what was typed within a second
 //   mouse        wheel: three Ups or Downs; click on a folder's row: Ups or
 //                Downs to it; double click: the same, then Enter
+// and, when a tree opens, Downs from its root to the folder the user is in.
 // Outside the tree (drive prompt, notices) keys pass as they are and the
 // mouse does nothing.
 #pragma once
@@ -28,6 +29,10 @@ public:
   // The program's keys for the gesture, to be given one per wait, while
   // the program waits for a key; empty when the gesture does nothing.
   std::vector<uint16_t> For(const Gesture &gesture, Clock::time_point now);
+  // The Downs from the tree's root (just opened, highlighted) to the
+  // folder with the DOS path dosPath ("C:\A\B"), or to the deepest folder
+  // on its way that the tree shows; a long move like End's.
+  std::vector<uint16_t> OpenAt(const std::string &dosPath) const;
 
 private:
   std::vector<uint16_t> TypeToFind(char typed, Clock::time_point now);

@@ -65,5 +65,65 @@ def case_25_rows_leave_the_row_below_for_the_host_path(ws):
     assert run.result() == (0, (ws.path("one") + "\n").encode())
 
 
+def make_300_folder_home(ws):
+    for i in range(300):
+        ws.dir("f%03d" % i)
+    return ws.dir("work/clients/acme-portal")
+
+
+def tree_area(screen):
+    """The rows between the path strip and the key help."""
+    lines = screen.split("\n")
+    top = [i for i, r in enumerate(lines) if "Selected path" in r][0]
+    bottom = [i for i, r in enumerate(lines) if "Navigate tree" in r][0]
+    return lines[top + 2:bottom - 1]
+
+
+def case_highlight_starts_on_the_start_folder(ws):
+    # 303 folders below the root; work/clients/acme-portal is the last.
+    # The page shown is the one 303 Downs from the root show; Enter at
+    # once picks the folder; --from-root starts on the root as on DOS.
+    target = make_300_folder_home(ws)
+    drive = ["--drive", "C=" + ws.root]
+    run = Run(ws, drive, start=target)
+    screen = run.pane.wait_for(TREE_SHOWN)
+    strip = "Selected path is C:\\WORK\\CLIENTS\\ACME-P~1"
+    assert strip in screen, screen
+    opened = tree_area(screen)
+    run.pane.keys("Enter")
+    assert run.result() == (0, (target + "\n").encode())
+    os.remove(ws.path("rc"))
+    run = Run(ws, drive + ["--from-root"], start=target)
+    run.pane.wait_for(TREE_SHOWN)
+    run.pane.wait_for("Selected path is C:\\ ")
+    run.pane.keys(*["Down"] * 303)
+    screen = run.pane.wait_for(strip)
+    assert tree_area(screen) == opened, (tree_area(screen), opened)
+    run.pane.keys("Escape")
+    assert run.result() == (0, (target + "\n").encode())
+
+
+def case_dir_then_enter_at_once_in_each_shell(ws):
+    # dp DIR and Enter typed while the tree is read: the shell ends in
+    # DIR (the typed Enter follows the move to DIR).
+    target = make_300_folder_home(ws)
+    start = ws.dir("f150")
+    q = shlex.quote
+    path = os.path.dirname(terminal_test.DIRPICK) + ":" + os.environ["PATH"]
+    shells = {
+        "bash": ("bash --norc --noprofile -c", 'eval "$(dirpick --init bash)"'),
+        "zsh": ("zsh -f -c", 'eval "$(dirpick --init zsh)"'),
+        "fish": ("fish --no-config -c", "dirpick --init fish | source"),
+    }
+    for shell, (runner, init) in shells.items():
+        pwd = ws.path("pwd." + shell)
+        script = "%s; cd %s; dp --drive C=%s %s; printf %%s $PWD > %s; " \
+            "sleep 60" % (init, q(start), q(ws.root), q(target), q(pwd))
+        pane = Pane("%s %s" % (runner, q(script)), env={"PATH": path})
+        ws.panes.append(pane)
+        pane.keys("Enter")
+        assert wait_for_file(pwd) == target.encode(), shell
+
+
 if __name__ == "__main__":
     run_cases(globals(), vars(terminal_test))

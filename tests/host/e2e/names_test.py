@@ -46,7 +46,8 @@ def case_names_show_and_dp_cds_into_an_accented_folder(ws):
     assert tree_names(screen) == ["CAF_~1", "DOKUME~1", "MOIDOK~1",
                                   "RÉSUMÉ", "2024", "START", "XIAZAI",
                                   "ÜBER"], screen
-    pane.keys("Down", "Down", "Down", "Down")
+    pane.wait_for("Selected path is C:\\START")  # where dp was started
+    pane.keys("Up", "Up")
     pane.wait_for("Selected path is C:\\RÉSUMÉ")
     pane.keys("Enter")
     assert wait_for_file(ws.path("rc")) == b"0"
@@ -69,9 +70,8 @@ def case_start_folder_given_as_dir(ws):
             screen = run.pane.wait_for(TREE_SHOWN)
             assert tree_names(screen) == ["CALLER", "DOKUME~1", "DEEP",
                                           "OTHER"], screen
-            if key == "Enter":
-                run.pane.keys("Down", "Down", "Down")
-                run.pane.wait_for("Selected path is C:\\DOKUME~1\\DEEP")
+            # The highlight starts on DIR.
+            assert "Selected path is C:\\DOKUME~1\\DEEP" in screen, screen
             run.pane.keys(key)
             rc, out = run.result()
             assert (rc, out) == (0, (expected + "\n").encode()), \

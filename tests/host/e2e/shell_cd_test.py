@@ -17,22 +17,22 @@ SHELLS = {
              'eval "$(dirpick --init bash)"; cd %(start)s; '
              'dp --drive C=%(root)s; printf %%s "$?" > %(rc1)s; '
              'printf %%s "$PWD" > %(pwd1)s; '
-             'dp --drive C=%(root)s; printf %%s "$PWD" > %(pwd2)s; sleep 60'),
+             'dp --from-root --drive C=%(root)s; printf %%s "$PWD" > %(pwd2)s; sleep 60'),
     "zsh": ("zsh -f -c",
             'eval "$(dirpick --init zsh)"; cd %(start)s; '
             'dp --drive C=%(root)s; printf %%s "$?" > %(rc1)s; '
             'printf %%s "$PWD" > %(pwd1)s; '
-            'dp --drive C=%(root)s; printf %%s "$PWD" > %(pwd2)s; sleep 60'),
+            'dp --from-root --drive C=%(root)s; printf %%s "$PWD" > %(pwd2)s; sleep 60'),
     "dash": ("env ENV= dash -c",
              'eval "$(dirpick --init posix)"; cd %(start)s; '
              'dp --drive C=%(root)s; printf %%s "$?" > %(rc1)s; '
              'printf %%s "$PWD" > %(pwd1)s; '
-             'dp --drive C=%(root)s; printf %%s "$PWD" > %(pwd2)s; sleep 60'),
+             'dp --from-root --drive C=%(root)s; printf %%s "$PWD" > %(pwd2)s; sleep 60'),
     "fish": ("fish --no-config -c",
              'dirpick --init fish | source; cd %(start)s; '
              'dp --drive C=%(root)s; printf %%s "$status" > %(rc1)s; '
              'printf %%s $PWD > %(pwd1)s; '
-             'dp --drive C=%(root)s; printf %%s $PWD > %(pwd2)s; sleep 60'),
+             'dp --from-root --drive C=%(root)s; printf %%s $PWD > %(pwd2)s; sleep 60'),
 }
 
 
@@ -55,7 +55,7 @@ def main(dirpick, shell):
         pane.keys("C-c")
         assert wait_for_file(ws.path("rc1")) == b"255"
         assert wait_for_file(ws.path("pwd1")) == start.encode(), "cd after break"
-        # The tree: C:\, -DASHX~1, A_B~1, END_~1, START.
+        # The tree: C:\, -DASHX~1, A_B~1, END_~1, START; from its root.
         pane.wait_for("START")
         pane.keys("Down", "Down", "Down")
         pane.wait_for("Selected path is C:\\-DASHX~1\\A_B~1\\END_~1")

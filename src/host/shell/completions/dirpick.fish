@@ -12,6 +12,7 @@ complete -c dirpick -l colour -d 'use colour (--colour=auto|always|never)'
 complete -c dirpick -n 'string match -qr -- "^--colou?r=" (commandline -ct)' \
     -a '(string replace -r "=.*" "" -- (commandline -ct))=(printf "%s\n" auto always never)'
 complete -c dirpick -l follow -d 'read through links to folders'
+complete -c dirpick -l from-root -d 'start with the root highlighted'
 complete -c dirpick -l no-ignore -d 'also read the folders ignore files name'
 complete -c dirpick -l init -x -a 'bash zsh fish posix' -d 'print the shell function'
 complete -c dirpick -l cmd -x -d 'name of the shell function'

@@ -147,7 +147,8 @@ uint8_t DosCommandTail(char *tail);
 
 // A handle to one fixed-size record in node memory; 0 is "none". On the
 // emulated machine it names a record in a pool, on DOS a segment in
-// conventional memory outside the program's own.
+// conventional memory outside the program's own or a record in extended
+// memory (XMS).
 using NodeRef = uint32_t;
 constexpr NodeRef NoNode = 0;
 

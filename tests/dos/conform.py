@@ -199,8 +199,10 @@ def compare_screen(number, emu, dos):
 
 
 def conform(build, name, machine, out=None, cycles=20000, emu=None, emulator="dosbox",
-            floppy=None):
-    scenario = load_scenarios()[name]
+            floppy=None, scenario=None, memory=None):
+    """scenario: dirpick-emu's arguments, when name is not one of the
+    lists'; memory: the DOS machine's (dosbox_run.run_dos)."""
+    scenario = scenario or load_scenarios()[name]
     options, words = split_args(scenario)
     if "--screen" in options:
         caller = read_screen(options["--screen"])
@@ -218,7 +220,7 @@ def conform(build, name, machine, out=None, cycles=20000, emu=None, emulator="do
                      words=words, machine=machine, caller=caller, cycles=cycles,
                      workdir=os.path.join(workdir, "dosbox"),
                      elf=os.path.join(build, "src/machine/dos/dirpick_com.elf"),
-                     emulator=emulator, floppy=floppy)
+                     emulator=emulator, floppy=floppy, memory=memory)
     dos_dir = os.path.join(workdir, "dos")
     os.makedirs(dos_dir, exist_ok=True)
     for i, screen in enumerate(run.screens, 1):
@@ -230,7 +232,7 @@ def conform(build, name, machine, out=None, cycles=20000, emu=None, emulator="do
     emu_screens, emu_exit, emu_final, emu_ran_out = run_emu(
         emu or os.path.join(build, "src/runner/dirpick-emu"), options, words, machine, caller, workdir)
 
-    problems = []
+    problems = run.xms_problems()
     if run.overflow:
         problems.append("KEYFEED had no room for every snapshot")
     if len(emu_screens) != len(run.screens):

@@ -151,7 +151,8 @@ def parse_screen(text):
 # ---- what KEYFEED writes ----
 
 SNAP = struct.Struct("<6B4BHIB")  # mode rows col row start end window*4 seg ticks columns
-RESULT = struct.Struct("<4sHBBBBBBI" + SNAP.format[1:] + "B16H")
+RESULT = struct.Struct("<4sHBBBBBBI" + SNAP.format[1:] + "B16H" + "HHBHH")
+NO_XMS = 0xFFFF  # KEYFEED's free-XMS figure when there is no driver
 DRIVE = struct.Struct("<cH64s")
 SCREEN_CELLS = 50 * 80  # a whole screen in the plan and in the result
 
@@ -170,6 +171,15 @@ class DosRun:
     cd: str = ""
     install_ticks: int = 0
     snapshot_ticks: list = field(default_factory=list)  # BIOS ticks of each screen
+    xms_before: int = NO_XMS  # free extended memory (KB) before the program ran
+    xms_after: int = NO_XMS  # and after it ended
+    fault: tuple = None  # (CS, IP) of a general-protection fault that ended it
+
+    def xms_problems(self):
+        """The program must give back every block of extended memory."""
+        if self.xms_before == self.xms_after:
+            return []
+        return [f"free XMS {self.xms_before} KB before the program, {self.xms_after} KB after"]
 
 
 def _screen_of(header, cells):
@@ -188,9 +198,11 @@ def parse_result(data):
         raise RunError("RESULT.BIN is not KEYFEED's")
     final_header = fields[9:22]
     waiting_count = fields[22]
+    xms_before, xms_after, fault, fault_cs, fault_ip = fields[39:44]
     run = DosRun(exit=exit_code, drive=chr(ord("A") + drive), ran_out=bool(ran_out),
                  overflow=bool(overflow), waiting=list(fields[23:23 + waiting_count]),
-                 install_ticks=ticks)
+                 install_ticks=ticks, xms_before=xms_before, xms_after=xms_after,
+                 fault=(fault_cs, fault_ip) if fault else None)
     at = RESULT.size
     for _ in range(drives):
         letter, error, path = DRIVE.unpack_from(data, at)
@@ -295,33 +307,48 @@ def _batch(fixture, words, program):
     return "\r\n".join(lines) + "\r\n"
 
 
-def dosbox_config(machine, cycles, mounts, emulator="dosbox", cputype="386"):
+def _imgmount(letter, path, geometry):
+    if geometry:
+        return f'imgmount {letter} "{path}" -t hdd -fs fat -size {geometry}'
+    return f'imgmount {letter} "{path}" -t floppy'
+
+
+def dosbox_config(machine, cycles, mounts, emulator="dosbox", cputype="386", memory=None,
+                  geometries=None):
+    """memory: the PC's memory, (memsize in MB, XMS on); default 16 MB
+    with XMS. geometries: letter -> imgmount -size of a hard disk image."""
+    memsize, xms = memory or (16, True)
+    geometries = geometries or {}
     autoexec = [f'mount {RESULTS_DRIVE} "{mounts[RESULTS_DRIVE]}"']
-    autoexec += [f'imgmount {l} "{p}" -t floppy' for l, p in mounts.items() if l != RESULTS_DRIVE]
+    autoexec += [_imgmount(l, p, geometries.get(l)) for l, p in mounts.items()
+                 if l != RESULTS_DRIVE]
     autoexec += [f"{RESULTS_DRIVE}:", "CALL RUN.BAT"]
     autoexec += ["exit"] if emulator == "dosbox" else [f"ECHO {DONE_MARKER}"]
     return "\n".join([
         "[sdl]", "output=surface", "usescancodes=false",
-        "[dosbox]", f"machine={machine}", "memsize=16",
+        "[dosbox]", f"machine={machine}", f"memsize={memsize}",
         "[render]", "frameskip=0",
         "[cpu]", "core=normal", f"cputype={cputype}", f"cycles=fixed {cycles}",
         "[mixer]", "nosound=true",
         "[speaker]", "pcspeaker=false", "tandy=off",
-        "[dos]", "keyboardlayout=none",
+        "[dos]", "keyboardlayout=none", f"xms={'true' if xms else 'false'}",
         "[autoexec]", *autoexec, ""])
 
 
-def run_dosbox(workdir, machine, cycles, images, timeout, emulator="dosbox", cputype="386"):
+def run_dosbox(workdir, machine, cycles, images, timeout, emulator="dosbox", cputype="386",
+               memory=None):
     """Runs workdir/y/RUN.BAT in the emulator with workdir/y as Y: and the
-    images (letter -> path under workdir)."""
+    images (letter -> path under workdir); memory as dosbox_config takes
+    it."""
     if emulator not in EMULATORS:
         raise RunError(f"emulator must be one of {', '.join(EMULATORS)}")
     mounts = {RESULTS_DRIVE: os.path.join(workdir, "y"), **images}
+    geometries = {l: fixture_image.hard_disk_geometry(p) for l, p in images.items()}
     if emulator == "dosbox-x":  # inside its own file system, under workdir
         mounts = {l: os.path.relpath(p, workdir).replace(os.sep, "/") for l, p in mounts.items()}
     conf = os.path.join(workdir, f"{emulator}.conf")
     with open(conf, "w") as f:
-        f.write(dosbox_config(machine, cycles, mounts, emulator, cputype))
+        f.write(dosbox_config(machine, cycles, mounts, emulator, cputype, memory, geometries))
     if emulator == "dosbox":
         home = os.path.join(workdir, "home")  # DOSBox writes its config there
         os.makedirs(home, exist_ok=True)
@@ -343,10 +370,10 @@ def run_dosbox(workdir, machine, cycles, images, timeout, emulator="dosbox", cpu
 
 def run_dos(com, keyfeed, fixture_path, keys="", typeahead="", words=(), machine="vgaonly",
             caller=None, cycles=20000, timeout=120, workdir=None, elf=None, emulator="dosbox",
-            floppy=None):
+            floppy=None, memory=None):
     """Runs one scenario; returns a DosRun. With floppy (an image holding
     DIRPICK.COM), the program runs from that floppy as A: instead of from
-    Y:."""
+    Y:. memory: (memsize in MB, XMS on), as dosbox_config takes it."""
     if machine not in MACHINES:
         raise RunError(f"machine must be one of {', '.join(MACHINES)}")
     with open(fixture_path, encoding="utf-8") as f:
@@ -373,11 +400,13 @@ def run_dos(com, keyfeed, fixture_path, keys="", typeahead="", words=(), machine
                    window_offsets(elf))
         with open(os.path.join(ydir, "RUN.BAT"), "w", newline="") as f:
             f.write(_batch(fixture, words, program))
-        run_dosbox(workdir, machine, cycles, images, timeout, emulator)
+        run_dosbox(workdir, machine, cycles, images, timeout, emulator, memory=memory)
         result = os.path.join(ydir, "RESULT.BIN")
         if not os.path.exists(result):
             raise RunError(f"DOSBox left no RESULT.BIN (workdir {workdir})")
         run = parse_result(open(result, "rb").read())
+        if run.fault:
+            raise RunError(fault_message(program, run.fault, workdir))
         run.errorlevel = _read_text(os.path.join(ydir, "ERRLVL.TXT"))
         run.cd = _read_text(os.path.join(ydir, "CD.TXT"))
         for letter, drive in fixture.drives.items():
@@ -387,6 +416,13 @@ def run_dos(com, keyfeed, fixture_path, keys="", typeahead="", words=(), machine
     finally:
         if own:
             shutil.rmtree(workdir, ignore_errors=True)
+
+
+def fault_message(program, where, workdir):
+    cs, ip = where
+    return (f"{program} raised a general-protection fault (int 0Dh; in real mode an access "
+            f"across offset FFFFh of a segment) at {cs:04X}:{ip:04X} and was ended there "
+            f"(workdir {workdir}; the offset is the program's own address, see nm)")
 
 
 def _read_text(path):

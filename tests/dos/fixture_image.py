@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Turns a dirpick fixture into FAT12 floppy images for DOSBox.
+"""Turns a dirpick fixture into FAT images for DOSBox.
 
 One image per drive of the fixture, made with mkfs.fat and filled with
 mtools in the fixture's order: a FAT directory lists its entries in the
 order they were made, which is the order the directory search returns, as
 the fixture means it. Attribute bytes are set with mattrib and checked
 afterwards by reading the image's directory entries back.
+
+A drive of up to 2,400 entries becomes a FAT12 floppy (1.44 or 2.88 MB);
+a bigger one a hard disk: a partition table and one FAT16 partition with
+512-byte clusters, on a disk of 16 heads and 63 sectors a track
+(hard_disk_geometry gives DOSBox's imgmount -size for it).
 
     fixture_image.py FIXTURE OUTDIR      writes OUTDIR/<letter>.img
 """
@@ -98,18 +103,63 @@ def _msdos(path):
     return "::/" + path.replace("\\", "/")
 
 
+FLOPPY_ENTRIES = 2400
+HEADS, TRACK_SECTORS = 16, 63
+PARTITION_START = TRACK_SECTORS  # sectors before the FAT16 partition
+
+
 def _size_kib(drive):
     # Every directory takes at least one 512-byte cluster (1.44 MB) or one
     # 1024-byte cluster (2.88 MB); files are empty.
-    return 1440 if len(drive.entries) < 2400 else 2880
+    return 1440 if len(drive.entries) < FLOPPY_ENTRIES else 2880
+
+
+def hard_disk_geometry(image):
+    """imgmount's -size for a hard disk image made here, or None for a
+    floppy."""
+    cylinder = HEADS * TRACK_SECTORS * 512
+    size = os.path.getsize(image)
+    if size <= 2880 * 1024:
+        return None
+    return f"512,{TRACK_SECTORS},{HEADS},{size // cylinder}"
+
+
+def _make_hard_disk(drive, image):
+    """A partition table with one FAT16 partition, big enough for one
+    512-byte cluster per entry and the directories' own growth."""
+    sectors = 2 * len(drive.entries) + 4096
+    cylinders = -(-(sectors + PARTITION_START) // (HEADS * TRACK_SECTORS))
+    total = cylinders * HEADS * TRACK_SECTORS
+    size = (total - PARTITION_START) & ~1
+
+    def chs(lba):
+        c, rest = divmod(lba, HEADS * TRACK_SECTORS)
+        h, s = divmod(rest, TRACK_SECTORS)
+        return bytes([h, (c >> 2 & 0xC0) | (s + 1), c & 0xFF])
+
+    mbr = bytearray(512)
+    mbr[446:462] = (bytes([0x80]) + chs(PARTITION_START) + bytes([0x06])
+                    + chs(PARTITION_START + size - 1)
+                    + struct.pack("<II", PARTITION_START, size))
+    mbr[510:512] = b"\x55\xaa"
+    with open(image, "wb") as f:
+        f.write(mbr)
+        f.truncate(total * 512)
+    subprocess.run(["mkfs.fat", "-F", "16", "-s", "1", "-g", f"{HEADS}/{TRACK_SECTORS}",
+                    "-h", str(PARTITION_START), f"--offset={PARTITION_START}",
+                    "-M", "0xF8", image, str(size // 2)], check=True, capture_output=True)
+    return f"{image}@@{PARTITION_START * 512}"
 
 
 def build_image(drive, image):
     if os.path.exists(image):
         os.remove(image)
-    size = _size_kib(drive)
-    subprocess.run(["mkfs.fat", "-C", "-F", "12", image, str(size)],
-                   check=True, capture_output=True)
+    if len(drive.entries) < FLOPPY_ENTRIES:
+        subprocess.run(["mkfs.fat", "-C", "-F", "12", image, str(_size_kib(drive))],
+                       check=True, capture_output=True)
+        target = image
+    else:
+        target = _make_hard_disk(drive, image)
     empty = image + ".empty"
     open(empty, "wb").close()
     try:
@@ -118,17 +168,22 @@ def build_image(drive, image):
         for entry in drive.entries + [None]:
             if run and (entry is None or entry.kind != run[0].kind):
                 if run[0].kind == "dir":
-                    _mtools("mmd", "-i", image, *[_msdos(e.path) for e in run])
+                    _mtools("mmd", "-i", target, *[_msdos(e.path) for e in run])
                 else:
                     for e in run:
-                        _mtools("mcopy", "-i", image, empty, _msdos(e.path))
+                        _mtools("mcopy", "-i", target, empty, _msdos(e.path))
                 run = []
             if entry is not None:
                 run.append(entry)
+        # One call for each set of flags, a few hundred names at a time.
+        by_flags = {}
         for entry in drive.entries:
             wanted = entry.attr & 0x27
-            flags = [("+" if wanted & bit else "-") + flag for bit, flag in ATTR_FLAGS.items()]
-            _mtools("mattrib", "-i", image, *flags, _msdos(entry.path))
+            flags = tuple(("+" if wanted & bit else "-") + flag for bit, flag in ATTR_FLAGS.items())
+            by_flags.setdefault(flags, []).append(_msdos(entry.path))
+        for flags, paths in by_flags.items():
+            for at in range(0, len(paths), 500):
+                _mtools("mattrib", "-i", target, *flags, *paths[at:at + 500])
     finally:
         os.remove(empty)
     check_image(drive, image)
@@ -136,20 +191,27 @@ def build_image(drive, image):
 
 # ---- reading the image back, to prove order and attributes ----
 
-def _read_fat12(image):
+def _read_fat(image):
     data = open(image, "rb").read()
-    bps, spc, reserved, fats, root_entries = struct.unpack_from("<HBHBH", data, 11)
+    if hard_disk_geometry(image):
+        data = data[PARTITION_START * 512:]
+    bps, spc, reserved, fats, root_entries, small_total = struct.unpack_from("<HBHBHH", data, 11)
     sectors_per_fat = struct.unpack_from("<H", data, 22)[0]
+    total = small_total or struct.unpack_from("<I", data, 32)[0]
     fat = data[reserved * bps:(reserved + sectors_per_fat) * bps]
     root = (reserved + fats * sectors_per_fat) * bps
     first_data = root + root_entries * 32
     cluster_size = spc * bps
+    fat16 = (total * bps - first_data) // cluster_size >= 4085
 
     def chain(cluster):
-        while 2 <= cluster < 0xFF8:
+        while 2 <= cluster < (0xFFF8 if fat16 else 0xFF8):
             yield first_data + (cluster - 2) * cluster_size
-            pair = struct.unpack_from("<H", fat, cluster * 3 // 2)[0]
-            cluster = pair >> 4 if cluster & 1 else pair & 0xFFF
+            if fat16:
+                cluster = struct.unpack_from("<H", fat, cluster * 2)[0]
+            else:
+                pair = struct.unpack_from("<H", fat, cluster * 3 // 2)[0]
+                cluster = pair >> 4 if cluster & 1 else pair & 0xFFF
 
     def entries(offsets, size):
         for start in offsets:
@@ -176,7 +238,7 @@ def _read_fat12(image):
 
 
 def check_image(drive, image):
-    found = list(_read_fat12(image))
+    found = list(_read_fat(image))
     by_parent = {}
     for path, attr in found:
         by_parent.setdefault(path.rpartition("\\")[0], []).append((path, attr))

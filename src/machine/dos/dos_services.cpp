@@ -1,5 +1,6 @@
 // DOS services (int 21h) on a real DOS.
 #include "machine/dos/interrupts.hpp"
+#include "machine/dos/node_memory.hpp"
 #include "machine/dos/vectors.hpp"
 #include "machine/machine.hpp"
 
@@ -91,6 +92,7 @@ uint8_t DosCommandTail(char *tail) {
 }
 
 void DosExit(uint8_t code) {
+  dos::ReleaseNodeMemory();
   dos::RestoreVectors();
   Regs r;
   r.ax = static_cast<uint32_t>(0x4C00 | code);

@@ -1,6 +1,16 @@
-// Node memory: conventional memory above the program, one record per run
-// of paragraphs, the record's segment serving as its NodeRef.
+// Node memory: records in one extended memory block while an XMS driver
+// gives one, then in conventional memory above the program.
+//
+// A conventional record's NodeRef is its segment (below 10000h), one
+// record per run of paragraphs. An extended record's NodeRef is 10000h +
+// its number; it is reached through a window of slots in conventional
+// memory: record i stands in slot i mod Slots while it is there, and a
+// slot that was written to goes back to the block before another record
+// takes it. The program's walks touch a few records at a time, over and
+// over, so nearly every access finds its record in the window.
 #include "machine/dos/interrupts.hpp"
+#include "machine/dos/node_memory.hpp"
+#include "machine/dos/xms.hpp"
 #include "machine/machine.hpp"
 
 using dos::Interrupt;
@@ -8,12 +18,48 @@ using dos::Regs;
 
 namespace {
 
-uint16_t PoolNext; // segment of the next free record
+constexpr uint16_t Slots = 64; // a power of two
+constexpr NodeRef FirstXmsRef = 0x10000;
+// Record numbers stay below this, so that a slot's tag (number + 1) and
+// every count fit 16 bits.
+constexpr uint16_t MaxXmsRecords = 0xFFF0;
+
+bool Started;
+uint16_t Paragraphs; // of one record
+
+uint16_t PoolNext; // segment of the next free conventional record
 uint16_t PoolEnd;  // first segment beyond the pool
 bool PoolTaken;
 
-// Takes the largest free block of conventional memory at the first
-// request, so that a program that never needs nodes leaves memory alone.
+uint16_t XmsHandle; // 0: no extended memory
+uint16_t XmsRecords;
+uint16_t XmsUsed;
+uint16_t RecordBytes; // even, as the driver's move needs
+uint16_t WindowSeg;
+uint16_t SlotTag[Slots]; // record number + 1 standing in the slot, 0 none
+bool SlotDirty[Slots];
+
+// 48h: a block of conventional memory; its segment, or 0.
+uint16_t DosAllocate(uint16_t paragraphs) {
+  Regs r;
+  r.ax = 0x4800;
+  r.bx = paragraphs;
+  Interrupt<0x21>(r);
+  return r.carry ? 0 : static_cast<uint16_t>(r.ax);
+}
+
+void DosFree(uint16_t seg) {
+  asm volatile("pushw %%es\n\t"
+               "mov %w0, %%es\n\t"
+               "int $0x21\n\t"
+               "popw %%es"
+               :
+               : "r"(seg), "a"(0x4900u)
+               : "memory", "cc");
+}
+
+// Takes the largest free block of conventional memory once extended
+// memory is used up (or at the first request without it).
 void TakePool() {
   PoolTaken = true;
   Regs r;
@@ -22,33 +68,98 @@ void TakePool() {
   Interrupt<0x21>(r);
   uint16_t paragraphs = r.bx & 0xFFFF;
   if (paragraphs == 0) return;
-  r = Regs();
-  r.ax = 0x4800;
-  r.bx = paragraphs;
-  Interrupt<0x21>(r);
-  if (r.carry) return;
-  PoolNext = r.ax & 0xFFFF;
-  PoolEnd = static_cast<uint16_t>(PoolNext + paragraphs);
+  PoolNext = DosAllocate(paragraphs);
+  if (PoolNext != 0) PoolEnd = static_cast<uint16_t>(PoolNext + paragraphs);
+}
+
+// The extended memory block: as large as the driver gives, up to what
+// MaxXmsRecords records need; and the window for it.
+void TakeXms(uint16_t size) {
+  if (!dos::XmsFind()) return;
+  RecordBytes = static_cast<uint16_t>((size + 1u) & ~1u);
+  uint32_t wantKb = (static_cast<uint32_t>(MaxXmsRecords) * RecordBytes) >> 10;
+  uint32_t kb = dos::XmsLargestFreeKb();
+  if (kb > wantKb) kb = wantKb;
+  uint32_t records = (kb << 10) / RecordBytes;
+  if (records == 0) return;
+  WindowSeg = DosAllocate(static_cast<uint16_t>(Slots * Paragraphs));
+  if (WindowSeg == 0) return;
+  XmsHandle = dos::XmsAllocate(static_cast<uint16_t>(kb));
+  if (XmsHandle == 0) {
+    DosFree(WindowSeg);
+    return;
+  }
+  XmsRecords = static_cast<uint16_t>(records);
+}
+
+uint32_t BlockOffset(uint16_t record) {
+  return static_cast<uint32_t>(record) * RecordBytes;
+}
+
+// Makes record stand in its slot and returns the slot's segment. A fresh
+// record's old contents are not read: it is about to be written whole.
+uint16_t Window(uint16_t record, bool fresh) {
+  uint16_t slot = record & (Slots - 1);
+  uint16_t seg = static_cast<uint16_t>(WindowSeg + slot * Paragraphs);
+  uint16_t tag = static_cast<uint16_t>(record + 1);
+  if (SlotTag[slot] == tag) return seg;
+  if (SlotTag[slot] != 0 && SlotDirty[slot])
+    dos::ConventionalToXms(
+        seg, XmsHandle, BlockOffset(static_cast<uint16_t>(SlotTag[slot] - 1)),
+        RecordBytes);
+  if (!fresh)
+    dos::XmsToConventional(XmsHandle, BlockOffset(record), seg, RecordBytes);
+  SlotTag[slot] = tag;
+  SlotDirty[slot] = fresh;
+  return seg;
+}
+
+// Where a node's bytes can be reached now.
+uint16_t SegmentOf(NodeRef node, bool writing) {
+  if (node < FirstXmsRef) return static_cast<uint16_t>(node);
+  uint16_t record = static_cast<uint16_t>(node - FirstXmsRef);
+  uint16_t seg = Window(record, false);
+  if (writing) SlotDirty[record & (Slots - 1)] = true;
+  return seg;
 }
 
 } // namespace
 
 NodeRef NodeAlloc(uint16_t size) {
+  if (size == 0) return NoNode;
+  if (!Started) {
+    Started = true;
+    Paragraphs = static_cast<uint16_t>((size + 15u) / 16u);
+    TakeXms(size);
+  }
+  if (XmsUsed < XmsRecords) {
+    Window(XmsUsed, true);
+    return FirstXmsRef + XmsUsed++;
+  }
   if (!PoolTaken) TakePool();
-  uint16_t paragraphs = static_cast<uint16_t>((size + 15u) / 16u);
-  if (PoolNext == 0 || paragraphs == 0 ||
-      static_cast<uint16_t>(PoolEnd - PoolNext) < paragraphs)
+  if (PoolNext == 0 || static_cast<uint16_t>(PoolEnd - PoolNext) < Paragraphs)
     return NoNode;
   NodeRef node = PoolNext;
-  PoolNext = static_cast<uint16_t>(PoolNext + paragraphs);
+  PoolNext = static_cast<uint16_t>(PoolNext + Paragraphs);
   return node;
 }
 
 void NodeRead(NodeRef node, uint16_t offset, void *into, uint16_t count) {
-  dos::FarRead(static_cast<uint16_t>(node), offset, into, count);
+  dos::FarRead(SegmentOf(node, false), offset, into, count);
 }
 
 void NodeWrite(NodeRef node, uint16_t offset, const void *from,
                uint16_t count) {
-  dos::FarWrite(static_cast<uint16_t>(node), offset, from, count);
+  dos::FarWrite(SegmentOf(node, true), offset, from, count);
 }
+
+namespace dos {
+
+void ReleaseNodeMemory() {
+  if (XmsHandle == 0) return;
+  XmsFree(XmsHandle);
+  XmsHandle = 0;
+  XmsRecords = 0;
+}
+
+} // namespace dos

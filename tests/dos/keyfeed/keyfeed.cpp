@@ -18,12 +18,20 @@
 // Only calls from programs loaded above KEYFEED count: DOSBox's shell and
 // its DOS kernel read the keyboard from ROM segments.
 //
+// It also hooks int 0Dh: a general-protection fault in real mode (an
+// access across offset FFFFh of a segment, on DOSBox-X) would return to
+// the faulting instruction for ever. The hook notes where it happened and
+// ends the program, and the dump reports it. And it notes the free
+// extended memory (XMS) at install and at the dump, so that a program
+// that keeps a block shows.
+//
 // Files (little-endian) are read and written by tests/dos/dosbox_run.py.
 #include <cstddef>
 #include <cstdint>
 
 #include "machine/dos/interrupts.hpp"
 #include "machine/dos/vectors.hpp"
+#include "machine/dos/xms.hpp"
 #include "machine/machine.hpp"
 
 using dos::FarPeekByte;
@@ -39,6 +47,11 @@ uint16_t RequestAx;
 uint16_t CallerCs;
 uint32_t PreviousKeyHandler;
 void KeyHook();
+// Set by FaultHook: where the fault happened.
+uint8_t FaultSeen;
+uint16_t FaultCs, FaultIp;
+uint32_t PreviousFaultHandler;
+void FaultHook();
 extern char __program_paragraphs[];
 }
 
@@ -86,6 +99,11 @@ struct ResultHeader {
   SnapshotHeader Final;
   uint8_t WaitingCount;
   uint16_t Waiting[16];
+  // Free extended memory in KB at install and at the dump; FFFFh: no
+  // XMS driver.
+  uint16_t XmsBefore, XmsAfter;
+  uint8_t Fault; // the program was ended by a fault, at FaultCs:FaultIp
+  uint16_t FaultCs, FaultIp;
 } __attribute__((packed));
 
 struct DriveRecord {
@@ -108,6 +126,7 @@ struct State {
   uint16_t ScriptCount;
   uint16_t ScriptNext;
   uint32_t InstallTicks;
+  uint16_t XmsBefore;
   uint16_t WindowOffsets[4];
   uint16_t Script[MaxKeys];
 } KeyFeed;
@@ -132,6 +151,10 @@ void PushKey(uint16_t word) {
   if (next == FarPeekWord(Bda, KbHead)) return; // full
   FarPokeWord(Bda, tail, word);
   FarPokeWord(Bda, KbTail, next);
+}
+
+uint16_t FreeXms() {
+  return dos::XmsFind() ? dos::XmsTotalFreeKb() : 0xFFFF;
 }
 
 uint32_t Ticks() {
@@ -378,9 +401,13 @@ namespace {
     PushKey(typeahead[i]);
   KeyFeed.Signature = StateSignature;
   KeyFeed.InstallTicks = Ticks();
+  KeyFeed.XmsBefore = FreeXms();
   PreviousKeyHandler = GetVector(0x16);
   SetVector(0x16, static_cast<uint32_t>(dos::CodeSegment()) << 16 |
                       NearOffset(reinterpret_cast<const void *>(KeyHook)));
+  PreviousFaultHandler = GetVector(0x0D);
+  SetVector(0x0D, static_cast<uint32_t>(dos::CodeSegment()) << 16 |
+                      NearOffset(reinterpret_cast<const void *>(FaultHook)));
 
   dos::RestoreVectors();
   r = Regs();
@@ -424,6 +451,14 @@ namespace {
   result.Overflow = seen.Overflow;
   result.CurrentDrive = DosCurrentDrive();
   result.InstallTicks = seen.InstallTicks;
+  result.XmsBefore = seen.XmsBefore;
+  result.XmsAfter = FreeXms();
+  dos::FarRead(resident, static_cast<uint16_t>(NearOffset(&FaultSeen)),
+               &result.Fault, 1);
+  dos::FarRead(resident, static_cast<uint16_t>(NearOffset(&FaultCs)),
+               &result.FaultCs, 2);
+  dos::FarRead(resident, static_cast<uint16_t>(NearOffset(&FaultIp)),
+               &result.FaultIp, 2);
   for (const char *d = drives; *d; ++d)
     ++result.DriveCount;
 
@@ -458,6 +493,10 @@ namespace {
   dos::FarRead(resident, static_cast<uint16_t>(NearOffset(&PreviousKeyHandler)),
                &previous, sizeof previous);
   SetVector(0x16, previous);
+  dos::FarRead(resident,
+               static_cast<uint16_t>(NearOffset(&PreviousFaultHandler)),
+               &previous, sizeof previous);
+  SetVector(0x0D, previous);
   FreeBlock(seen.SnapshotSeg);
   FreeBlock(resident);
   DosExit(result.ExitCode);

@@ -3,6 +3,8 @@
      LIMIT W   reads a word at offset FFFFh (its second byte at FFFFh+1)
      LIMIT B   reads a byte at offset 10000h through a 32-bit address
      LIMIT I   raises int 0Dh itself (the handler's own check)
+     LIMIT U   reads a word at offset FFFFh with no handler of its own, as
+               a faulty program would (the test harness must catch it)
 
    A 386 or later raises a general-protection fault (int 0Dh in real mode)
    for each access; the handler puts the vector back and ends with exit
@@ -13,6 +15,12 @@
         .section .text.entry, "ax"
         .globl _start
 _start:
+        cmpb    $'U', 0x82
+        jne     guarded
+        mov     0xffff, %ax
+        mov     $0x4c00, %ax
+        int     $0x21
+guarded:
         mov     $0x350d, %ax            /* the vector as it was */
         int     $0x21
         mov     %bx, old_offset

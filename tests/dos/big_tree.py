@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""DIRPICK.COM on a hard disk of 6,000 directories, more than conventional
+memory holds (each record takes 352 bytes of it).
+
+    big_tree.py --build DIR --emulator dosbox|dosbox-x CASE [--out DIR]
+
+CASE:
+  xms      16 MB with XMS: the records go to extended memory and the tree
+           opens, screen for screen as on the emulated PC (conform.py),
+           down to a directory far into the list and Enter there;
+  no-xms   [dos] xms=false: the out-of-memory notice, and the key that
+           ended it left waiting;
+  full     2 MB with XMS, of which about 960 KB are free: extended and
+           conventional memory both run out, and the notice shows.
+Every case also checks that the free XMS after the run is what it was
+before. Exit status 0 when all holds, 1 when not, 2 when a run failed.
+"""
+import argparse
+import os
+import shutil
+import sys
+import tempfile
+
+import conform
+import dosbox_run as dr
+import measure
+
+DIRECTORIES = 6000
+NOTICE = "Not enough memory to read the directory tree on C: Press any key."
+# Down past the first page, up again, and Enter: the list is walked both
+# ways through records that are no longer in the window.
+KEYS = " ".join(["Down"] * 40 + ["Up"] * 3 + ["Enter"])
+
+
+def notice_case(build, emulator, fixture, memory, workdir):
+    run = dr.run_dos(os.path.join(build, "src/machine/dos/DIRPICK.COM"),
+                     os.path.join(build, "tests/dos/KEYFEED.COM"), fixture, keys="x",
+                     machine="vgaonly", timeout=240, workdir=workdir,
+                     elf=os.path.join(build, "src/machine/dos/dirpick_com.elf"),
+                     emulator=emulator, memory=memory)
+    problems = run.xms_problems()
+    if not run.screens:
+        return problems + ["no screen was taken"]
+    rows = ["".join(dr.GLYPHS[c & 0xFF] for c in run.screens[0].row(r))
+            for r in range(run.screens[0].rows)]
+    if not any(NOTICE in row for row in rows):
+        problems.append("the first screen shows no out-of-memory notice:\n" + "\n".join(rows))
+    if run.exit != 0:
+        problems.append(f"exit code {run.exit}")
+    if run.waiting != [dr.key_word("x")]:
+        problems.append(f"keys left waiting: {run.waiting}")
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--emulator", choices=dr.EMULATORS, required=True)
+    parser.add_argument("--emu", help="dirpick-emu (default: in the build folder)")
+    parser.add_argument("--out", help="keep the runs here")
+    parser.add_argument("case", choices=("xms", "no-xms", "full"))
+    args = parser.parse_args()
+    work = args.out or tempfile.mkdtemp(prefix=f"dirpick-big-{args.case}-")
+    os.makedirs(work, exist_ok=True)
+    try:
+        fixture = os.path.join(work, "big.fix")
+        measure.big_fixture(fixture, DIRECTORIES)
+        if args.case == "xms":
+            problems, _ = conform.conform(
+                args.build, f"big{DIRECTORIES}", "vgaonly", os.path.join(work, "run"),
+                emu=args.emu, emulator=args.emulator,
+                scenario=["--fixture", fixture, "--keys", KEYS], memory=(16, True))
+        else:
+            memory = (16, False) if args.case == "no-xms" else (2, True)
+            problems = notice_case(args.build, args.emulator, fixture, memory,
+                                   os.path.join(work, "run"))
+    except (dr.RunError, OSError) as error:
+        print(f"big_tree {args.case} ({args.emulator}): {error}", file=sys.stderr)
+        return 2
+    for problem in problems:
+        print(problem)
+    print(f"big_tree {args.case} ({args.emulator}): "
+          f"{'%d problems (runs in %s)' % (len(problems), work) if problems else 'holds'}")
+    if not problems and not args.out:
+        shutil.rmtree(work, ignore_errors=True)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -47,7 +47,7 @@ def check_zip(path, version, problems):
         problems.append(f"README.TXT does not name version {version}")
     if "\u251c\u2500\u2500" not in readme:  # the tree glyphs, read as code page 437
         problems.append("README.TXT shows no tree in code page 437 line glyphs")
-    for words in ("Enter", "Esc", "F10", "/Q+", "/50", "255", "386", "DOS 3.1"):
+    for words in ("Enter", "Esc", "F10", "/Q+", "/50", "255", "386", "DOS 3.1", "XMS"):
         if words not in readme:
             problems.append(f"README.TXT says nothing of {words}")
     lsm_lines = lsm.splitlines()

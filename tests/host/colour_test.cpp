@@ -1,9 +1,11 @@
-// How the PC's 16 colours reach terminals of 8, 16 or 256 colours, or
-// none, and the pairs they take.
+// How the PC's 16 colours reach terminals of 8, 16 or 256 colours, any
+// colour, or none, and the pairs they take.
 #include <gtest/gtest.h>
 
 #include "host/terminal/cell_style.hpp"
 #include "host/terminal/colour_pairs.hpp"
+#include "host/terminal/terminal_type.hpp"
+#include "host/terminal/vga_colours.hpp"
 
 namespace host {
 namespace {
@@ -14,7 +16,9 @@ TEST(ColourTest, EachTerminalGetsThePaletteItCanShow) {
     int Colours;
     Palette Expected;
   } cases[] = {
-      {true, true, 256, Palette::Colours16}, // xterm-256color
+      {true, true, 0x1000000, Palette::Direct}, // xterm-direct, tmux-direct
+      {true, true, 256, Palette::Colours256},   // xterm-256color
+      {true, true, 88, Palette::Colours16},
       {true, true, 16, Palette::Colours16},
       {true, true, 8, Palette::Colours8}, // xterm, screen, linux
       {true, false, 0, Palette::Mono},    // xterm-mono
@@ -43,6 +47,59 @@ TEST(ColourTest, OnEightColoursBrightIsBoldOfTheNearestColour) {
   EXPECT_FALSE(s.Bold);
 }
 
+TEST(ColourTest, BeyondSixteenColoursTheVgaRgbOrTheNearestFixedColour) {
+  const struct {
+    int Pc;
+    uint32_t Rgb;
+    int Of256; // the nearest of 16-255: cube level 5F for 55, AF for AA
+  } cases[] = {
+      {0, 0x000000, 16},   {1, 0x0000AA, 19},   {2, 0x00AA00, 34},
+      {3, 0x00AAAA, 37},   {4, 0xAA0000, 124},  {5, 0xAA00AA, 127},
+      {6, 0xAA5500, 130},  {7, 0xAAAAAA, 248},  {8, 0x555555, 240},
+      {9, 0x5555FF, 63},   {10, 0x55FF55, 83},  {11, 0x55FFFF, 87},
+      {12, 0xFF5555, 203}, {13, 0xFF55FF, 207}, {14, 0xFFFF55, 227},
+      {15, 0xFFFFFF, 231},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(VgaRgb(c.Pc), c.Rgb) << c.Pc;
+    EXPECT_EQ(Nearest256(c.Rgb), c.Of256) << c.Pc;
+  }
+  // The highlight, bright white on light grey, as the terminal gets it.
+  CellStyle s = StyleOf(0x7F, Palette::Direct, false);
+  EXPECT_EQ(s.Fg, 0xFFFFFF);
+  EXPECT_EQ(s.Bg, 0xAAAAAA);
+  EXPECT_FALSE(s.Bold);
+  // Black: not 0-7, which direct-colour entries send as palette colours.
+  EXPECT_EQ(StyleOf(0x07, Palette::Direct, false).Bg, 0x010101);
+  s = StyleOf(0x7F, Palette::Colours256, false);
+  EXPECT_EQ(s.Fg, 231);
+  EXPECT_EQ(s.Bg, 248);
+  // The blink bit stays blink, not a bright background.
+  s = StyleOf(0x9E, Palette::Direct, false);
+  EXPECT_EQ(s.Bg, 0x0000AA);
+  EXPECT_TRUE(s.Blink);
+}
+
+TEST(ColourTest, ATerminalThatTakesAnyColourIsToldByColorterm) {
+  const struct {
+    const char *Term, *Colorterm, *Direct;
+  } cases[] = {
+      {"xterm-256color", "truecolor", "xterm-direct"},
+      {"xterm-256color", "24bit", "xterm-direct"},
+      {"tmux-256color", "truecolor", "tmux-direct"},
+      {"xterm-color", "truecolor", "xterm-direct"},
+      {"rxvt-88color", "truecolor", "rxvt-direct"},
+      {"xterm", "truecolor", "xterm-direct"},
+      {"xterm-direct", "truecolor", ""}, // already direct
+      {"xterm-256color", "", ""},
+      {"xterm-256color", "yes", ""},
+      {"", "truecolor", ""},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(DirectColourType(c.Term, c.Colorterm), c.Direct)
+        << c.Term << " " << c.Colorterm;
+}
+
 TEST(ColourTest, PairsAreTakenAsNeededAndReused) {
   ColourPairs pairs(64); // pair 0 is the terminal's own: 63 to hand out
   auto first = pairs.For(3, 4);
@@ -64,6 +121,10 @@ TEST(ColourTest, PairsAreTakenAsNeededAndReused) {
   EXPECT_TRUE(pairs.For(3, 4));
   ColourPairs none(0);
   EXPECT_FALSE(none.For(1, 2));
+  // Colours may be RGB values.
+  ColourPairs direct(0x10000);
+  EXPECT_EQ(direct.For(0xFFFFFF, 0xAAAAAA)->Number, 1);
+  EXPECT_EQ(direct.For(0x0000AA, 0x010101)->Number, 2);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "host/terminal/cell_style.hpp"
 
+#include "host/terminal/vga_colours.hpp"
+
 namespace host {
 
 int AnsiColour(int pc) {
@@ -12,6 +14,14 @@ CellStyle StyleOf(uint8_t attr, Palette palette, bool mda) {
   int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
   s.Blink = attr & 0x80;
   switch (palette) {
+  case Palette::Direct:
+    s.Fg = DirectColour(VgaRgb(fg));
+    s.Bg = DirectColour(VgaRgb(bg));
+    break;
+  case Palette::Colours256:
+    s.Fg = Nearest256(VgaRgb(fg));
+    s.Bg = Nearest256(VgaRgb(bg));
+    break;
   case Palette::Colours16:
     s.Fg = AnsiColour(fg);
     s.Bg = AnsiColour(bg);

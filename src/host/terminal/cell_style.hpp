@@ -6,13 +6,15 @@
 namespace host {
 
 enum class Palette {
-  Colours16, // the terminal has 16 colours: bright ones are colours 8-15
-  Colours8,  // 8 colours: bright foregrounds through bold
-  Mono,      // no colour (NO_COLOR, --color=never, a monochrome terminal)
+  Direct,     // any colour (terminfo's RGB entries): the VGA's own RGB
+  Colours256, // 256 colours: the nearest of the cube and the greys
+  Colours16,  // the terminal has 16 colours: bright ones are colours 8-15
+  Colours8,   // 8 colours: bright foregrounds through bold
+  Mono,       // no colour (NO_COLOR, --color=never, a monochrome terminal)
 };
 
 struct CellStyle {
-  int Fg = 7, Bg = 0; // terminal colour numbers (ANSI order)
+  int Fg = 7, Bg = 0; // terminal colour numbers (ANSI order up to 16)
   bool Bold = false, Blink = false, Reverse = false, Underline = false;
 };
 

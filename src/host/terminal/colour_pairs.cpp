@@ -4,6 +4,8 @@ namespace host {
 
 Palette PaletteFor(bool wantColour, bool hasColours, int colours) {
   if (!wantColour || !hasColours) return Palette::Mono;
+  if (colours >= 0x1000000) return Palette::Direct;
+  if (colours >= 256) return Palette::Colours256;
   if (colours >= 16) return Palette::Colours16;
   if (colours >= 8) return Palette::Colours8;
   return Palette::Mono;

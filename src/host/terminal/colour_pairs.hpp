@@ -18,8 +18,12 @@ Palette PaletteFor(bool wantColour, bool hasColours, int colours);
 class ColourPairs {
 public:
   // pairs: the terminal's COLOR_PAIRS; pair 0 is the terminal's own and
-  // is never handed out.
-  explicit ColourPairs(int pairs = 0) : capacity_(pairs > 1 ? pairs - 1 : 0) {}
+  // is never handed out. Pair numbers stay below 32768, as a cell holds
+  // them.
+  explicit ColourPairs(int pairs = 0)
+      : capacity_(pairs > 32768 ? 32767
+                  : pairs > 1   ? pairs - 1
+                                : 0) {}
 
   struct Pair {
     short Number;

@@ -28,6 +28,12 @@ void AddRestoreText(const char *text) {
   }
 }
 
+// Auto: colour unless NO_COLOR is set.
+bool WantsColour(ColourChoice colour) {
+  return colour == ColourChoice::Always ||
+         (colour == ColourChoice::Auto && !std::getenv("NO_COLOR"));
+}
+
 void AddRestore(const char *capability) {
   char *text = tigetstr(capability);
   if (text && text != reinterpret_cast<char *>(-1)) AddRestoreText(text);
@@ -52,7 +58,10 @@ void EmergencyRestoreTerminal() {
 
 Done Terminal::Open(ColourChoice colour) {
   if (Done opened = OpenTty(); !opened) return opened;
-  if (Done started = StartCurses(); !started) return started;
+  // TERM's own entry, or its direct-colour one for the VGA's RGB values.
+  const std::string type =
+      WantsColour(colour) ? ColourTerminalType(fileno(tty_)) : "";
+  if (Done started = StartCurses(type); !started) return started;
   SetModes();
   ChooseColours(colour);
   full_ = true;
@@ -75,7 +84,7 @@ Done Terminal::OpenTty() {
   return usable;
 }
 
-Done Terminal::StartCurses() {
+Done Terminal::StartCurses(const std::string &type) {
   // Esc alone must feel instant; escape sequences arrive far faster.
   set_escdelay(25);
   // Ctrl-Z stops dirpick only where job control can continue it. Inside a
@@ -84,7 +93,7 @@ Done Terminal::StartCurses() {
   // the key is ignored. Set before newterm, which then installs no handler
   // of its own for it.
   if (getpgrp() != getpid() && !isatty(STDOUT_FILENO)) signal(SIGTSTP, SIG_IGN);
-  screen_ = newterm(nullptr, tty_, tty_);
+  screen_ = newterm(type.empty() ? nullptr : type.c_str(), tty_, tty_);
   if (!screen_) {
     std::fclose(tty_);
     tty_ = nullptr;
@@ -127,8 +136,7 @@ void Terminal::SetModes() {
 }
 
 void Terminal::ChooseColours(ColourChoice colour) {
-  bool wantColour = colour == ColourChoice::Always ||
-                    (colour == ColourChoice::Auto && !std::getenv("NO_COLOR"));
+  bool wantColour = WantsColour(colour);
   // COLORS and COLOR_PAIRS are known once start_color has run.
   bool colours = wantColour && has_colors() && start_color() == OK;
   palette_ = PaletteFor(wantColour, colours, colours ? COLORS : 0);
@@ -180,9 +188,7 @@ void Terminal::Style(uint8_t attr, attr_t &attrs, short &pair) {
   pair = 0;
   if (palette_ != Palette::Mono) {
     if (auto p = pairs_.For(s.Fg, s.Bg)) {
-      if (p->New)
-        init_pair(p->Number, static_cast<short>(s.Fg),
-                  static_cast<short>(s.Bg));
+      if (p->New) init_extended_pair(p->Number, s.Fg, s.Bg); // RGB needs ints
       pair = p->Number;
     } else {
       s = StyleOf(attr, Palette::Mono, false); // every pair taken

@@ -60,7 +60,7 @@ public:
 private:
   // Opening, in steps.
   Done OpenTty();
-  Done StartCurses();
+  Done StartCurses(const std::string &type); // empty: TERM's own
   void SetModes();
   void ChooseColours(ColourChoice colour);
   // Rendering, in steps.

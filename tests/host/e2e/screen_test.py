@@ -101,7 +101,10 @@ def case_colours_on_every_terminal_type(ws):
         "screen": (bold_yellow_on_blue, "\x1b[34m\x1b[47mONE"),
         "xterm": (bold_yellow_on_blue, "\x1b[34m\x1b[47mONE"),
         "linux": (bold_yellow_on_blue, "\x1b[34m\x1b[47mONE"),
-        "xterm-256color": ("\x1b[93m\x1b[44m", "\x1b[34m\x1b[47mONE"),
+        # The nearest of the 256: yellow FFFF55 is 227, blue 0000AA 19,
+        # light grey AAAAAA the grey 248.
+        "xterm-256color": ("\x1b[38;5;227m\x1b[48;5;19m",
+                           "\x1b[38;5;19m\x1b[48;5;248mONE"),
     }
     for term in list(expected) + ["xterm-mono"]:
         run = Run(ws, ["--drive", "C=" + ws.root, "--color=always"],

@@ -95,9 +95,10 @@ def case_colours_and_no_color(ws):
     run.pane.wait_for("Selected path is")
     run.pane.keys("Down")
     screen = run.pane.wait_for("Selected path is C:\\ONE", colours=True)
-    # Yellow on blue text; the selected name in blue on light grey.
-    assert "\x1b[93m\x1b[44m" in screen, screen
-    assert "\x1b[34m\x1b[47mONE" in screen, screen
+    # Yellow on blue text; the selected name in blue on light grey (the
+    # nearest of xterm-256color's fixed colours).
+    assert "\x1b[38;5;227m\x1b[48;5;19m" in screen, screen
+    assert "\x1b[38;5;19m\x1b[48;5;248mONE" in screen, screen
     run.pane.keys("Escape")
     assert run.result()[0] == 0
 
@@ -105,7 +106,7 @@ def case_colours_and_no_color(ws):
     mono.pane.wait_for("Selected path is")
     mono.pane.keys("Down")
     screen = mono.pane.wait_for("Selected path is C:\\ONE", colours=True)
-    assert "44m" not in screen and "93m" not in screen, screen
+    assert "44m" not in screen and "38;5" not in screen, screen
     # The highlight as reverse video.
     assert re.search(r"\x1b\[[0-9;]*;7m(\x1b\[[0-9;]*m)*ONE", screen), screen
     mono.pane.keys("Escape")
@@ -113,7 +114,8 @@ def case_colours_and_no_color(ws):
 
     forced = Run(ws, drive_of(ws, "") + ["--color=always"],
                  env={"NO_COLOR": "1"})
-    assert "\x1b[44m" in forced.pane.wait_for("Selected path", colours=True)
+    assert "\x1b[48;5;19m" in forced.pane.wait_for("Selected path",
+                                                   colours=True)
     forced.pane.keys("Escape")
     assert forced.result()[0] == 0
 

@@ -16,6 +16,7 @@ class Pane:
         full_env = dict(os.environ)
         full_env.update({"TERM": "xterm-256color", "LANG": "C.UTF-8"})
         full_env.pop("NO_COLOR", None)
+        full_env.pop("COLORTERM", None)  # 256 colours unless a test says
         if env:
             full_env.update(env)
         # The pane starts with the same environment as the server.

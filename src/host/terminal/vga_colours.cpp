@@ -1,0 +1,50 @@
+#include "host/terminal/vga_colours.hpp"
+
+namespace host {
+namespace {
+
+// The RGB of colour n of the 256-colour palette, for n from 16: the cube
+// (levels 00 5F 87 AF D7 FF), then 24 greys from 08 in steps of 10.
+uint32_t PaletteRgb(int n) {
+  static const uint32_t level[6] = {0x00, 0x5F, 0x87, 0xAF, 0xD7, 0xFF};
+  if (n >= 232) {
+    uint32_t grey = 8 + 10 * static_cast<uint32_t>(n - 232);
+    return grey << 16 | grey << 8 | grey;
+  }
+  int cube = n - 16;
+  return level[cube / 36] << 16 | level[cube / 6 % 6] << 8 | level[cube % 6];
+}
+
+int Distance(uint32_t a, uint32_t b) {
+  int d = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    int x = static_cast<int>((a >> shift) & 0xFF) -
+            static_cast<int>((b >> shift) & 0xFF);
+    d += x * x;
+  }
+  return d;
+}
+
+} // namespace
+
+uint32_t VgaRgb(int pc) {
+  static const uint32_t rgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA,
+                                   0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                   0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  return rgb[pc & 15];
+}
+
+int Nearest256(uint32_t rgb) {
+  int best = 16;
+  for (int n = 17; n < 256; ++n)
+    if (Distance(PaletteRgb(n), rgb) < Distance(PaletteRgb(best), rgb))
+      best = n;
+  return best;
+}
+
+int DirectColour(uint32_t rgb) {
+  return rgb == 0 ? 0x010101 : static_cast<int>(rgb);
+}
+
+} // namespace host

@@ -237,7 +237,8 @@ Options:
                     holds, as /50 gives them; /50 itself: 43 or 50)
   --color[=WHEN]    auto (default; NO_COLOR turns colour off), always, never
   --init SHELL      print the shell function for bash, zsh, fish or posix
-                    (sh, dash, ksh)
+                    (sh, dash, ksh), with Tab completion for it and dirpick
+                    in bash, zsh (after compinit) and fish
   --cmd NAME        name of that function (default dp)
   --null            end the printed path with NUL instead of a newline
   --no-ignore       also read the folders that .gitignore, .git/info/exclude,

@@ -13,6 +13,14 @@ uint8_t PageTop() {
   return ViewTop; // 0-based row of 1-based ViewTop + 1
 }
 
+uint8_t PageLeft() {
+  return static_cast<uint8_t>(ViewLeft - 1);
+}
+
+uint8_t PageRight() {
+  return static_cast<uint8_t>(ViewRight - 1);
+}
+
 uint8_t SelectedRow() {
   return CursorY();
 }

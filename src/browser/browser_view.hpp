@@ -17,5 +17,9 @@ NodeRef SelectedNode();
 uint8_t PageRows();
 // The 0-based screen row of the page's row 1.
 uint8_t PageTop();
+// The 0-based screen columns of the view's first and last inside columns:
+// the rows' markers stand in the first, their text ends by the last.
+uint8_t PageLeft();
+uint8_t PageRight();
 // The page row of the highlighted node (1 to PageRows()).
 uint8_t SelectedRow();

@@ -123,10 +123,10 @@ const struct {
   const char *Name;
   bool Options::*Flag;
 } Flags[] = {
-    {"--help", &Options::Help},         {"--version", &Options::Version},
-    {"--null", &Options::Null},         {"--no-ignore", &Options::NoIgnore},
-    {"--follow", &Options::Follow},     {"--font8x8", &Options::Font8x8},
-    {"--from-root", &Options::FromRoot}};
+    {"--help", &Options::Help},          {"--version", &Options::Version},
+    {"--null", &Options::Null},          {"--no-ignore", &Options::NoIgnore},
+    {"--follow", &Options::Follow},      {"--font8x8", &Options::Font8x8},
+    {"--from-root", &Options::FromRoot}, {"--dos-names", &Options::DosNames}};
 
 const struct {
   const char *Name;
@@ -247,6 +247,9 @@ Options:
   --follow          read through links to folders, each folder once (by
                     default a link is listed without what it holds)
   --from-root       start with the drive's root highlighted, as on DOS
+  --dos-names       show the PC's screen as it is: 8.3 names in the tree
+                    and the path strip, no drive list at the prompt (by
+                    default the folders' real names are drawn over them)
   --help, --version
 
 Install the shell function, then use "dp" to cd with it:

@@ -16,6 +16,7 @@
 #include "host/drives/drive_setup.hpp"
 #include "host/drives/host_drive.hpp"
 #include "host/run/key_sequences.hpp"
+#include "host/run/real_names.hpp"
 #include "host/run/scan_progress.hpp"
 #include "host/run/selection.hpp"
 #include "host/shell/result.hpp"
@@ -65,8 +66,8 @@ struct LeftUnseen {};
 
 class Session {
 public:
-  Session(emu::Pc &pc, Terminal &terminal, bool fromRoot)
-      : pc_(pc), terminal_(terminal), fromRoot_(fromRoot) {}
+  Session(emu::Pc &pc, Terminal &terminal, const Options &options)
+      : pc_(pc), terminal_(terminal), options_(options) {}
 
   // The program waits for a key: show the screen, then take one key into
   // the PC's keyboard buffer. At a notice, where the program only looks
@@ -81,7 +82,7 @@ public:
     progress_.ScanEnded(drive ? drive->TooDeep() : 0);
     ShowNote();
     terminal_.Status().SetPath(SelectedHostPath(pc_));
-    terminal_.Render(pc_);
+    Show();
     TakeKey();
     Waiting = 0;
   }
@@ -128,6 +129,14 @@ public:
     return true;
   }
 
+  // The PC screen with what the terminal adds to it (unless --dos-names).
+  void Show() {
+    Overlay &added = terminal_.Added();
+    added.Clear();
+    if (!options_.DosNames) AddRealNames(pc_, added);
+    terminal_.Render(pc_);
+  }
+
   // A tree has just opened on its root: the keys typed while it was read
   // follow the Downs to the folder the user is in (the drive's current
   // folder, shown in the start colour), unless --from-root. Elsewhere the
@@ -143,7 +152,7 @@ public:
       return;
     }
     std::vector<uint16_t> keys;
-    if (!fromRoot_)
+    if (!options_.FromRoot)
       keys = sequences_.OpenAt(pc_.CurrentDir(pc_.CurrentDrive()));
     keys.insert(keys.end(), typeahead_.begin(), typeahead_.end());
     typeahead_.clear();
@@ -185,7 +194,7 @@ public:
     bool noteChanged = ShowNote();
     if (pc_.VideoGeneration() == shownGeneration_ && !noteChanged) return;
     shownGeneration_ = pc_.VideoGeneration();
-    terminal_.Render(pc_);
+    Show();
   }
 
   // The scan's note in the row below the PC screen, or in the terminal's
@@ -230,7 +239,7 @@ private:
   KeySequences sequences_;
   std::deque<uint16_t> pending_;
   std::vector<uint16_t> typeahead_;
-  bool fromRoot_;
+  const Options &options_;
   bool inTree_ = false;
   std::chrono::steady_clock::time_point lastShown_{};
   ScanProgress progress_;
@@ -288,9 +297,9 @@ Done SetUpRunDrives(emu::Pc &pc, const Options &options) {
 // terminal; what was typed and not read goes with it. The program's exit
 // code, or none when a signal stopped it (stopStatus what dirpick exits
 // with then).
-std::optional<int> RunSession(emu::Pc &pc, Terminal &terminal, bool fromRoot,
-                              int &stopStatus) {
-  Session session(pc, terminal, fromRoot);
+std::optional<int> RunSession(emu::Pc &pc, Terminal &terminal,
+                              const Options &options, int &stopStatus) {
+  Session session(pc, terminal, options);
   pc.SetIdleHook([&](emu::Pc &) { session.Idle(); });
   for (char letter = 'A'; letter <= 'Z'; ++letter)
     if (auto *drive = dynamic_cast<emu::HostDrive *>(pc.DriveAt(letter)))
@@ -345,8 +354,7 @@ Outcome<int> RunInTerminal(const Options &options) {
   if (Done opened = terminal.Open(options.Colour); !opened)
     return opened.TakeFailure();
   int stopStatus = 0;
-  std::optional<int> code =
-      RunSession(pc, terminal, options.FromRoot, stopStatus);
+  std::optional<int> code = RunSession(pc, terminal, options, stopStatus);
   if (!code) return stopStatus;
   return ReportEnd(pc, options, *code);
 }

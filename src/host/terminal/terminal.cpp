@@ -239,7 +239,7 @@ void Terminal::Place(int rows, int columns) {
       left == left_)
     return;
   erase();
-  shown_.assign(static_cast<std::size_t>(rows) * columns, 0xFFFF);
+  shown_.assign(static_cast<std::size_t>(rows), {});
   rows_ = rows;
   columns_ = columns;
   top_ = top;
@@ -250,30 +250,8 @@ void Terminal::Place(int rows, int columns) {
 
 void Terminal::RenderCells(const emu::Pc &pc) {
   bool mda = pc.Kind() == emu::Adapter::Mda;
-  for (int y = 0; y < rows_; ++y) {
-    for (int x = 0; x < columns_; ++x) {
-      uint16_t cell = pc.Cell(x, y);
-      uint16_t &shown = shown_[static_cast<std::size_t>(y) * columns_ + x];
-      if (cell == shown) continue;
-      shown = cell;
-      uint8_t attr = static_cast<uint8_t>(cell >> 8);
-      attr_t attrs;
-      short pair;
-      if (mda) {
-        CellStyle s = StyleOf(attr, Palette::Mono, true);
-        attrs = (s.Bold ? A_BOLD : 0) | (s.Blink ? A_BLINK : 0) |
-                (s.Reverse ? A_REVERSE : 0) | (s.Underline ? A_UNDERLINE : 0);
-        pair = 0;
-      } else {
-        Style(attr, attrs, pair);
-      }
-      wchar_t glyph[2] = {
-          static_cast<wchar_t>(emu::Cp437ToUnicode(cell & 0xFF)), 0};
-      cchar_t cc;
-      setcchar(&cc, glyph, attrs, pair, nullptr);
-      mvadd_wch(top_ + y, left_ + x, &cc);
-    }
-  }
+  for (int y = 0; y < rows_; ++y)
+    RenderRow(pc, y, mda);
 }
 
 void Terminal::RenderCursor(const emu::Pc &pc) {
@@ -286,6 +264,43 @@ void Terminal::RenderCursor(const emu::Pc &pc) {
     curs_set(visible ? 1 : 0);
     cursor_ = visible ? 1 : 0;
   }
+}
+
+// One row as the PC shows it with the front end's additions over it,
+// drawn whole when any cell of it changed (a wide character takes the
+// cell after it too).
+void Terminal::RenderRow(const emu::Pc &pc, int y, bool mda) {
+  std::vector<Overlay::Cell> row(static_cast<std::size_t>(columns_));
+  for (int x = 0; x < columns_; ++x) {
+    Overlay::Cell &cell = row[static_cast<std::size_t>(x)];
+    if (const Overlay::Cell *added = added_.At(y, x)) {
+      cell = *added;
+      continue;
+    }
+    uint16_t word = pc.Cell(x, y);
+    cell.Text.assign(1, static_cast<wchar_t>(emu::Cp437ToUnicode(word & 0xFF)));
+    cell.Attr = static_cast<uint8_t>(word >> 8);
+  }
+  std::vector<Overlay::Cell> &shown = shown_[static_cast<std::size_t>(y)];
+  if (row == shown) return;
+  for (int x = 0; x < columns_; ++x) {
+    const Overlay::Cell &cell = row[static_cast<std::size_t>(x)];
+    if (cell.Text.empty()) continue;
+    attr_t attrs;
+    short pair;
+    if (mda) {
+      CellStyle s = StyleOf(cell.Attr, Palette::Mono, true);
+      attrs = (s.Bold ? A_BOLD : 0) | (s.Blink ? A_BLINK : 0) |
+              (s.Reverse ? A_REVERSE : 0) | (s.Underline ? A_UNDERLINE : 0);
+      pair = 0;
+    } else {
+      Style(cell.Attr, attrs, pair);
+    }
+    cchar_t cc;
+    setcchar(&cc, cell.Text.c_str(), attrs, pair, nullptr);
+    mvadd_wch(top_ + y, left_ + x, &cc);
+  }
+  shown = std::move(row);
 }
 
 void Terminal::RenderStatus() {

@@ -16,6 +16,7 @@
 #include "host/terminal/colour_pairs.hpp"
 #include "host/terminal/gesture.hpp"
 #include "host/terminal/key_decoder.hpp"
+#include "host/terminal/overlay.hpp"
 #include "host/terminal/status_row.hpp"
 #include "machine/emulated/pc/pc.hpp"
 
@@ -39,6 +40,8 @@ public:
   void Render(const emu::Pc &pc);
   // The row below the PC screen; shown by the next Render.
   StatusRow &Status() { return status_; }
+  // What is drawn over the PC's cells; shown by the next Render.
+  Overlay &Added() { return added_; }
   // Whether the terminal has a row below the PC screen (after a Render).
   bool HasStatusRow() const;
   // The terminal's window title, for a terminal with no row to spare; the
@@ -69,6 +72,7 @@ private:
   void RenderCells(const emu::Pc &pc);
   void RenderCursor(const emu::Pc &pc);
   void Style(uint8_t attr, attr_t &attrs, short &pair);
+  void RenderRow(const emu::Pc &pc, int y, bool mda);
   void RenderStatus();
   std::optional<Gesture> ReadMouse();
 
@@ -77,7 +81,8 @@ private:
   SCREEN *screen_ = nullptr;
   Palette palette_ = Palette::Mono;
   ColourPairs pairs_;
-  std::vector<uint16_t> shown_; // cells as drawn, rows x columns
+  Overlay added_;
+  std::vector<std::vector<Overlay::Cell>> shown_; // rows as drawn
   int rows_ = 0, columns_ = 0;
   int top_ = 0, left_ = 0; // the PC screen's place on the terminal
   StatusRow status_;

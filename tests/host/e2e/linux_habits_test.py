@@ -7,6 +7,7 @@ Usage: linux_habits_test.py DIRPICK CASE"""
 
 import os
 import shlex
+import unicodedata
 
 import terminal_test
 from terminal_test import Run
@@ -85,15 +86,15 @@ def case_highlight_starts_on_the_start_folder(ws):
     # once picks the folder; --from-root starts on the root as on DOS.
     target = make_300_folder_home(ws)
     drive = ["--drive", "C=" + ws.root]
-    run = Run(ws, drive, start=target)
+    run = Run(ws, drive, start=target, dos_names=False)
     screen = run.pane.wait_for(TREE_SHOWN)
-    strip = "Selected path is C:\\WORK\\CLIENTS\\ACME-P~1"
+    strip = "Selected path is C:\\work\\clients\\acme-portal"
     assert strip in screen, screen
     opened = tree_area(screen)
     run.pane.keys("Enter")
     assert run.result() == (0, (target + "\n").encode())
     os.remove(ws.path("rc"))
-    run = Run(ws, drive + ["--from-root"], start=target)
+    run = Run(ws, drive + ["--from-root"], start=target, dos_names=False)
     run.pane.wait_for(TREE_SHOWN)
     run.pane.wait_for("Selected path is C:\\ ")
     run.pane.keys(*["Down"] * 303)
@@ -123,6 +124,73 @@ def case_dir_then_enter_at_once_in_each_shell(ws):
         ws.panes.append(pane)
         pane.keys("Enter")
         assert wait_for_file(pwd) == target.encode(), shell
+
+
+def columns(text):
+    """Terminal columns of text: wide East Asian characters take two."""
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1
+               for c in text)
+
+
+def tree_rows(screen):
+    """The tree's rows (those with a name), as on the screen."""
+    return [r for r in screen.split("\n")
+            if ("── " in r or "C:\\ " in r) and "Selected" not in r]
+
+
+def case_real_names_in_the_tree_and_the_strip(ws):
+    long_name = "a-name-much-longer-than-the-tree-view-is-wide"
+    for name in ("日本語フォルダ", long_name, "Documents", "Documentation",
+                 "Documented", "Document_old", "Документы/Отчёты"):
+        ws.dir(name)
+    run = Run(ws, ["--drive", "C=" + ws.root], dos_names=False)
+    screen = run.pane.wait_for(TREE_SHOWN)
+    rows = tree_rows(screen)
+    shown = [r.split("── ", 1)[1].rstrip(" ║░") for r in rows if "── " in r]
+    for name in ("日本語フォルダ", "Documents", "Documentation", "Documented",
+                 "Document_old", "Документы", "Отчёты"):
+        assert name in shown, (name, screen)
+    cut = [n for n in shown if n.startswith("a-name")]
+    assert len(cut) == 1 and cut[0].endswith("…") and len(cut[0]) < 30, cut
+    # The frame's right edge and the shadow stand in one column on every
+    # row, the CJK row's included: nothing is written over them.
+    edges = {columns(r[:r.rindex("║")]) for r in rows}
+    assert len(edges) == 1, (edges, rows)
+    assert all(r.rstrip().endswith("║░") for r in rows), rows
+    # The strip names the real path; the row below the full host path.
+    run.pane.keys("End", "Up")  # 日本語フォルダ (RIBENY~1) is the last
+    run.pane.wait_for("Selected path is C:\\Документы\\Отчёты")
+    run.pane.keys("Escape")
+    assert run.result()[0] == 0
+    os.remove(ws.path("rc"))
+    # --dos-names: the PC's screen as it is.
+    run = Run(ws, ["--drive", "C=" + ws.root])
+    screen = run.pane.wait_for(TREE_SHOWN)
+    assert "DOCUME~1" in screen and "Documents" not in screen, screen
+    run.pane.keys("End", "Up")
+    run.pane.wait_for("Selected path is C:\\DOKUME~1\\OTCETY")
+    run.pane.keys("Escape")
+    assert run.result()[0] == 0
+
+
+def case_a_long_real_path_is_shortened_in_the_middle(ws):
+    parts = ["Проекты", "клиенты-и-партнёры", "большой-портал", "версия-2",
+             "финал"]
+    ws.dir("/".join(parts))
+    run = Run(ws, ["--drive", "C=" + ws.root], dos_names=False)
+    run.pane.wait_for(TREE_SHOWN)
+    run.pane.keys("End")
+    screen = run.pane.wait_for("\\версия-2\\финал")
+    strip = [r for r in screen.split("\n") if "Selected path is" in r][0]
+    text = strip.strip("║ ")
+    assert text.startswith("Selected path is C:\\Проекты") and "…" in text, \
+        text
+    assert len(text) <= 70, text
+    # The full path in the row below the PC screen.
+    run.pane.wait_until(lambda: rows(run.pane)[27].rstrip() ==
+                        ws.path("/".join(parts)), "the host path below")
+    run.pane.keys("Enter")
+    assert run.result() == (0, (ws.path("/".join(parts)) + "\n").encode())
 
 
 if __name__ == "__main__":

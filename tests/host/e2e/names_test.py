@@ -21,7 +21,7 @@ TREE_SHOWN = "Navigate tree using"
 def tree_names(screen):
     """The names on the tree's rows, top to bottom."""
     rows = [line.strip("║░ ") for line in screen.splitlines()]
-    return [r.split(" ")[-1] for r in rows if "── " in r]
+    return [r.split("── ", 1)[1] for r in rows if "── " in r]
 
 
 def make_named_tree(ws):
@@ -42,13 +42,15 @@ def case_names_show_and_dp_cds_into_an_accented_folder(ws):
                 env={"PATH": path})
     ws.panes.append(pane)
     screen = pane.wait_for(TREE_SHOWN)
-    # Sorted by DOS name as code page 437 bytes: Ü (9Ah) after the ASCII.
-    assert tree_names(screen) == ["CAF_~1", "DOKUME~1", "MOIDOK~1",
-                                  "RÉSUMÉ", "2024", "START", "XIAZAI",
-                                  "ÜBER"], screen
-    pane.wait_for("Selected path is C:\\START")  # where dp was started
+    # Real names, in the order of their DOS names as code page 437 bytes
+    # (CAF_~1, DOKUME~1, MOIDOK~1, RÉSUMÉ, ..., XIAZAI, ÜBER): Ü (9Ah)
+    # after the ASCII. A byte that is not UTF-8 shows as U+FFFD.
+    assert tree_names(screen) == ["caf\ufffd", "Документы", "Мои документы",
+                                  "Résumé", "2024", "start", "下载",
+                                  "über"], screen
+    pane.wait_for("Selected path is C:\\start")  # where dp was started
     pane.keys("Up", "Up")
-    pane.wait_for("Selected path is C:\\RÉSUMÉ")
+    pane.wait_for("Selected path is C:\\Résumé")
     pane.keys("Enter")
     assert wait_for_file(ws.path("rc")) == b"0"
     got = wait_for_file(ws.path("pwd"))
@@ -66,12 +68,12 @@ def case_start_folder_given_as_dir(ws):
     for words in ([target], ["../Документы/deep"],
                   ["/q+", "../Документы/./deep/"]):
         for key, expected in (("Escape", caller), ("Enter", target)):
-            run = Run(ws, drive + words, start=caller)
+            run = Run(ws, drive + words, start=caller, dos_names=False)
             screen = run.pane.wait_for(TREE_SHOWN)
-            assert tree_names(screen) == ["CALLER", "DOKUME~1", "DEEP",
-                                          "OTHER"], screen
+            assert tree_names(screen) == ["caller", "Документы", "deep",
+                                          "other"], screen
             # The highlight starts on DIR.
-            assert "Selected path is C:\\DOKUME~1\\DEEP" in screen, screen
+            assert "Selected path is C:\\Документы\\deep" in screen, screen
             run.pane.keys(key)
             rc, out = run.result()
             assert (rc, out) == (0, (expected + "\n").encode()), \

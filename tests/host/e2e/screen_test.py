@@ -27,6 +27,7 @@ class Run:
     def __init__(self, ws, args, width=100, height=30, env=None, start=None,
                  term="screen"):
         self.ws = ws
+        args = ["--dos-names"] + list(args)  # the PC's own screen
         q = shlex.quote
         self.tag = "%d" % time.monotonic_ns()
         # tmux gives its panes its own TERM; the one under test is set here.

@@ -17,22 +17,22 @@ SHELLS = {
              'eval "$(dirpick --init bash)"; cd %(start)s; '
              'dp --drive C=%(root)s; printf %%s "$?" > %(rc1)s; '
              'printf %%s "$PWD" > %(pwd1)s; '
-             'dp --from-root --drive C=%(root)s; printf %%s "$PWD" > %(pwd2)s; sleep 60'),
+             'dp --from-root --dos-names --drive C=%(root)s; printf %%s "$PWD" > %(pwd2)s; sleep 60'),
     "zsh": ("zsh -f -c",
             'eval "$(dirpick --init zsh)"; cd %(start)s; '
             'dp --drive C=%(root)s; printf %%s "$?" > %(rc1)s; '
             'printf %%s "$PWD" > %(pwd1)s; '
-            'dp --from-root --drive C=%(root)s; printf %%s "$PWD" > %(pwd2)s; sleep 60'),
+            'dp --from-root --dos-names --drive C=%(root)s; printf %%s "$PWD" > %(pwd2)s; sleep 60'),
     "dash": ("env ENV= dash -c",
              'eval "$(dirpick --init posix)"; cd %(start)s; '
              'dp --drive C=%(root)s; printf %%s "$?" > %(rc1)s; '
              'printf %%s "$PWD" > %(pwd1)s; '
-             'dp --from-root --drive C=%(root)s; printf %%s "$PWD" > %(pwd2)s; sleep 60'),
+             'dp --from-root --dos-names --drive C=%(root)s; printf %%s "$PWD" > %(pwd2)s; sleep 60'),
     "fish": ("fish --no-config -c",
              'dirpick --init fish | source; cd %(start)s; '
              'dp --drive C=%(root)s; printf %%s "$status" > %(rc1)s; '
              'printf %%s $PWD > %(pwd1)s; '
-             'dp --from-root --drive C=%(root)s; printf %%s $PWD > %(pwd2)s; sleep 60'),
+             'dp --from-root --dos-names --drive C=%(root)s; printf %%s $PWD > %(pwd2)s; sleep 60'),
 }
 
 

@@ -64,7 +64,7 @@ def main(dirpick, shell):
         time.sleep(0.5)  # time for a stop, were Ctrl-Z not ignored
         assert pane.display("#{alternate_on}") == "1", "dirpick let go"
         pane.keys("Down")
-        pane.wait_for("Selected path is C:\\FIRST")
+        pane.wait_for("Selected path is C:\\first")  # its real name
         pane.keys("Enter")
         pane.wait_until(lambda: pane.display("#{alternate_on}") == "0",
                         "the shell's screen")

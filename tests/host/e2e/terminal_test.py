@@ -20,12 +20,16 @@ AS_USER = ("setpriv --bounding-set -dac_override,-dac_read_search "
 
 
 class Run:
-    """dirpick started in a fresh pane from start, its output kept."""
+    """dirpick started in a fresh pane from start, its output kept. The
+    cases read the PC's own screen (--dos-names) unless dos_names is
+    False."""
 
     def __init__(self, ws, args, start=None, env=None, after="sleep 60",
-                 height=30, width=100):
+                 height=30, width=100, dos_names=True):
         self.ws = ws
         q = shlex.quote
+        if dos_names:
+            args = ["--dos-names"] + list(args)
         out = ws.path("out")
         script = ("cd %s; stty -g > %s; %s%s %s > %s 2> %s; echo $? > %s; "
                   "stty -g > %s; %s" % (
@@ -258,7 +262,7 @@ def case_ctrl_z_suspends_and_resumes(ws):
     pane.keys("Enter")
     pane.wait_for("Selected path is")
     pane.keys("Down")
-    pane.wait_for("Selected path is C:\\ONE")
+    pane.wait_for("Selected path is C:\\one")  # its real name
     pane.keys("Enter")
     pane.wait_until(lambda: pane.display("#{alternate_on}") == "0",
                     "the shell's screen")

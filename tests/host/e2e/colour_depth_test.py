@@ -36,8 +36,9 @@ def received(ws, env, options=()):
         fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
     program = subprocess.Popen(
-        [DIRPICK, "--drive", "C=" + ws.root] + list(options), stdin=slave,
-        stdout=subprocess.DEVNULL, stderr=slave, env=full,
+        # --dos-names: the PC's own screen, ONE its marker
+        [DIRPICK, "--dos-names", "--drive", "C=" + ws.root] + list(options),
+        stdin=slave, stdout=subprocess.DEVNULL, stderr=slave, env=full,
         preexec_fn=own_terminal)
     os.close(slave)
     shown = b""

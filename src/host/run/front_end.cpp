@@ -15,6 +15,7 @@
 #include "host/command_line/screen_rows.hpp"
 #include "host/drives/drive_setup.hpp"
 #include "host/drives/host_drive.hpp"
+#include "host/run/fatal_ends.hpp"
 #include "host/run/key_sequences.hpp"
 #include "host/run/real_names.hpp"
 #include "host/run/scan_progress.hpp"
@@ -53,8 +54,9 @@ void CatchSignals() {
   struct sigaction sa {};
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+  for (int sig : EndingSignals())
     sigaction(sig, &sa, nullptr);
+  GiveTerminalBackOnCrash();
 }
 
 struct Stopped {

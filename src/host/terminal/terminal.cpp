@@ -54,6 +54,7 @@ void EmergencyRestoreTerminal() {
   (void)ignored;
   tcflush(EmergencyFd, TCIFLUSH); // no key typed for dirpick reaches the shell
   tcsetattr(EmergencyFd, TCSANOW, &SavedModes);
+  EmergencyFd = -1; // once: a crash may pass through several handlers
 }
 
 Done Terminal::Open(ColourChoice colour) {

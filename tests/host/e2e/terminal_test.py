@@ -218,17 +218,61 @@ def case_ctrl_c_is_the_break_key(ws):
     run.check_terminal_restored()
 
 
-def case_sigterm_gives_the_terminal_back(ws):
-    ws.dir("x")
-    run = Run(ws, drive_of(ws, ""))
-    run.pane.wait_for("Selected path is")
-    child = subprocess.run(["pgrep", "-P", str(run.pane.pane_pid())],
-                           capture_output=True, text=True).stdout.split()
+def fresh(ws):
+    """No file of an earlier run in the workspace is taken for this one's."""
+    for used in ("rc", "out", "err", "stty.before", "stty.after"):
+        if os.path.exists(ws.path(used)):
+            os.remove(ws.path(used))
+
+
+def dirpick_pid(run):
+    child = []
+    run.pane.wait_until(lambda: child.extend(subprocess.run(
+        ["pgrep", "-P", str(run.pane.pane_pid())], capture_output=True,
+        text=True).stdout.split()) or child, "dirpick's process")
     assert len(child) == 1, child
-    os.kill(int(child[0]), signal.SIGTERM)
-    rc, out = run.result()
-    assert (rc, out) == (128 + signal.SIGTERM, b""), (rc, out)
-    run.check_terminal_restored()
+    return int(child[0])
+
+
+# Every signal whose default action ends a process: the terminal is given
+# back, then dirpick ends with 128 + the signal and prints nothing. A crash
+# (SIGABRT, SIGSEGV) ends by the signal itself, after giving it back.
+ENDING = [signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1,
+          signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF,
+          signal.SIGXCPU, signal.SIGXFSZ, signal.SIGPWR, signal.SIGPIPE,
+          signal.SIGRTMIN]
+CRASHES = [signal.SIGABRT, signal.SIGSEGV]
+
+
+def case_every_ending_signal_gives_the_terminal_back(ws):
+    ws.dir("x")
+    for sig in ENDING + CRASHES:
+        fresh(ws)
+        run = Run(ws, drive_of(ws, ""))
+        run.pane.wait_for("Selected path is")
+        assert run.pane.display("#{mouse_any_flag}") == "1", "no mouse"
+        os.kill(dirpick_pid(run), sig)
+        rc, out = run.result()
+        # Under AddressSanitizer a fault ends with its report's status, 1.
+        statuses = (128 + sig, 1) if sig == signal.SIGSEGV else (128 + sig,)
+        assert rc in statuses and out == b"", (sig, rc, out)
+        run.check_terminal_restored()
+        assert run.pane.display("#{mouse_any_flag}") == "0", (sig, "mouse")
+
+
+def case_a_signal_while_the_tree_is_read_gives_the_terminal_back(ws):
+    for a in range(40):
+        for b in range(40):
+            for c in range(25):
+                os.makedirs(ws.path("big/a%02d/b%02d/c%02d" % (a, b, c)))
+    for sig in (signal.SIGTERM, signal.SIGUSR1, signal.SIGABRT):
+        fresh(ws)
+        run = Run(ws, drive_of(ws, "big"))
+        run.pane.wait_for("Reading Directory Structure")
+        os.kill(dirpick_pid(run), sig)
+        rc, out = run.result()
+        assert (rc, out) == (128 + sig, b""), (sig, rc, out)
+        run.check_terminal_restored()
 
 
 def case_too_small_then_big_enough(ws):

@@ -35,19 +35,21 @@ TEST(ScanProgress, CountsOnlyOnceAScanHasRunHalfASecond) {
   EXPECT_EQ(progress.Note(), "Reading: 3 folders  Ctrl-C cancels");
 }
 
-TEST(ScanProgress, TellsHowManyFoldersWereTooDeepOnceTheTreeShows) {
+TEST(ScanProgress, TellsHowManyFoldersWereTooDeepOrNotReadOnceTheTreeShows) {
   const struct {
-    uint64_t TooDeep;
+    uint64_t TooDeep, NotRead;
     const char *Note;
-  } cases[] = {{0, ""},
-               {1, "1 folder too deep for DOS left out"},
-               {2, "2 folders too deep for DOS left out"},
-               {1234567, "1,234,567 folders too deep for DOS left out"}};
+  } cases[] = {{0, 0, ""},
+               {1, 0, "1 folder too deep for DOS left out"},
+               {2, 0, "2 folders too deep for DOS left out"},
+               {1234567, 0, "1,234,567 folders too deep for DOS left out"},
+               {0, 1, "1 folder not read: too many open files"},
+               {5, 1234, "1,234 folders not read: too many open files"}};
   for (const auto &c : cases) {
     ScanProgress progress;
     progress.FolderRead(ScanProgress::Clock::time_point{});
     progress.FolderRead(ScanProgress::Clock::time_point{} + 1s);
-    progress.ScanEnded(c.TooDeep);
+    progress.ScanEnded(c.TooDeep, c.NotRead);
     EXPECT_EQ(progress.Note(), c.Note);
   }
 }

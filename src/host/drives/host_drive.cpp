@@ -1,18 +1,23 @@
 #include "host/drives/host_drive.hpp"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <new>
+#include <thread>
 
 #include "host/drives/host_drive_ignore.hpp"
 #include "host/drives/host_drive_names.hpp"
 #include "host/drives/host_drive_read.hpp"
 #include "host/drives/host_drive_readers.hpp"
+#include "machine/emulated/pc/node_pool.hpp"
 #include "machine/machine.hpp"
 
 namespace emu {
@@ -22,8 +27,16 @@ namespace {
 constexpr std::size_t DosPathLimit = 54;
 constexpr uint32_t NoListing = UINT32_MAX;
 // Folder descriptors kept open for opening the folders inside them; past
-// this, those are opened by their full path.
+// this, those are opened by their full path. Under a low descriptor limit
+// fewer (SpareDescriptors).
 constexpr int KeptOpenLimit = 256;
+// Descriptors left for the rest of the run: the terminal, terminfo, the
+// ignore files, git's own.
+constexpr long DescriptorReserve = 8;
+// Each reader holds its folder's, at times an ignore file's or git's.
+constexpr int DescriptorsPerReader = 3;
+// How long the program's thread waits for a descriptor, in milliseconds.
+constexpr int DescriptorWaits = 1000;
 // The largest .ignore file read.
 constexpr std::size_t IgnoreFileLimit = 1 << 20;
 
@@ -55,6 +68,17 @@ bool InsideGitWorkTree(const std::string &folder) {
     std::size_t slash = at.rfind('/');
     at.resize(slash == 0 ? 1 : slash); // "/a" goes up to "/"
   }
+}
+
+// The descriptors the process may still open, less the reserve; INT_MAX
+// when there is no limit.
+int SpareDescriptors() {
+  struct rlimit limit {};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    return INT_MAX;
+  long spare =
+      static_cast<long>(limit.rlim_cur) - OpenDescriptors() - DescriptorReserve;
+  return static_cast<int>(std::clamp<long>(spare, 0, INT_MAX));
 }
 
 } // namespace
@@ -187,18 +211,25 @@ HostDrive::HostDrive(const std::string &folder, Settings settings)
                 : settings_.Readers < 0
                     ? static_cast<int>(FolderReaders::DefaultThreads())
                     : settings_.Readers;
+  // Under a low descriptor limit, fewer readers and fewer kept open, so
+  // every folder can still be opened.
+  int spare = SpareDescriptors();
+  threads = std::min(threads, spare / (2 * DescriptorsPerReader));
+  keptLimit_ = std::clamp((spare - threads * DescriptorsPerReader) / 2, 0,
+                          KeptOpenLimit);
   if (threads > 0)
     readers_ = std::make_unique<FolderReaders>(
         static_cast<unsigned>(threads), [this](uint32_t index) {
           uint8_t unread = Unread;
           if (At(index).State.compare_exchange_strong(unread, Reading))
-            ReadListing(index);
+            ReadListing(index, true);
         });
   if (settings_.Follow) shown_.emplace(dev_, ino_);
 }
 
 HostDrive::~HostDrive() {
-  readers_.reset(); // no reader runs past here
+  // Joined before anything they read changes, readers_ itself included.
+  if (readers_) readers_->Stop();
   uint32_t size = store_->Size();
   for (uint32_t i = 0; i < size; ++i)
     if (int fd = At(i).Fd.load(); fd >= 0) close(fd);
@@ -302,23 +333,77 @@ struct HostDrive::RulesHere {
   std::string InDrive;
 };
 
-void HostDrive::ReadListing(uint32_t index) {
+void HostDrive::ReadListing(uint32_t index, bool byReader) {
   Listing &l = At(index);
   int fd = OpenListing(l);
-  reads_.fetch_add(1, std::memory_order_relaxed);
-  Shown shown;
-  if (fd < 0 || !ReadHostFolder(fd, dev_, shown.Read)) {
-    if (fd >= 0) close(fd);
-    l.Error = DosErrPathNotFound;
-    MarkDone(l);
+  bool starved = fd < 0 && OutOfDescriptors();
+  if (starved && byReader) { // the program reads it when it gets there
+    l.State.store(Unread, std::memory_order_release);
+    l.State.notify_all();
     return;
   }
-  l.Searchable = shown.Read.Searchable;
-  RulesHere rules = FindRulesHere(index, l, shown.Read, fd);
-  ChooseShown(l, rules, shown);
+  if (starved) fd = OpenOnceFree(l, starved);
+  reads_.fetch_add(1, std::memory_order_relaxed);
+  Shown shown;
   std::vector<uint32_t> ahead;
-  uint32_t counted = LayOut(index, l, shown, ahead);
+  uint32_t counted = 0;
+  try {
+    if (fd < 0 || !ReadHostFolder(fd, dev_, shown.Read)) {
+      if (fd >= 0) close(fd);
+      if (starved) notRead_.fetch_add(1, std::memory_order_relaxed);
+      l.Error = DosErrPathNotFound;
+      MarkDone(l);
+      return;
+    }
+    l.Searchable = shown.Read.Searchable;
+    RulesHere rules = FindRulesHere(index, l, shown.Read, fd);
+    ChooseShown(l, rules, shown);
+    counted = LayOut(index, l, shown, ahead);
+  } catch (const std::bad_alloc &) {
+    close(fd);
+    KeepWhatMemoryAllows(l);
+    return;
+  }
   Schedule(l, fd, counted, ahead);
+}
+
+bool HostDrive::OutOfDescriptors() {
+  return errno == EMFILE || errno == ENFILE;
+}
+
+// Descriptors ran out on the program's thread: the readers close theirs as
+// they finish a folder, so one is soon free. starved stays set when none
+// came.
+int HostDrive::OpenOnceFree(Listing &l, bool &starved) {
+  for (int i = 0; i < DescriptorWaits; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    int fd = OpenListing(l);
+    if (fd >= 0 || !OutOfDescriptors()) {
+      starved = false;
+      return fd;
+    }
+  }
+  return -1;
+}
+
+// Memory ran out while the folder was read: the program's next node fails
+// too (NoteMemoryRanOut), so it shows its own notice that memory ran out
+// rather than a tree without this folder's subfolders. One entry, when
+// there is room for it, makes sure the program asks for that node.
+void HostDrive::KeepWhatMemoryAllows(Listing &l) {
+  NoteMemoryRanOut();
+  l.Count = 0;
+  l.Entries = nullptr;
+  l.Block.reset(new (std::nothrow) char[sizeof(Entry) + 2]);
+  if (l.Block) {
+    l.Entries = new (l.Block.get()) Entry{};
+    std::memcpy(l.Entries->Dos, "~", 2);
+    l.Entries->Attr = 0x10;
+    l.Entries->NameAt = sizeof(Entry);
+    std::memcpy(l.Block.get() + sizeof(Entry), "~", 2);
+    l.Count = 1;
+  }
+  MarkDone(l);
 }
 
 int HostDrive::OpenListing(Listing &l) {
@@ -331,17 +416,23 @@ int HostDrive::OpenListing(Listing &l) {
   const char *name = parent.NameOf(e);
   int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (e.Link ? 0 : O_NOFOLLOW);
   int at = l.Counted ? parent.Fd.load() : -1;
-  int fd;
+  int fd, error;
   if (at >= 0) {
     fd = openat(at, name, flags);
+    error = errno;
     if (fd < 0) l.Searchable = faccessat(at, name, X_OK, AT_EACCESS) == 0;
   } else {
     std::string path = HostPathOf(l.Parent, e);
     fd = open(path.c_str(), flags);
+    error = errno;
     if (fd < 0)
       l.Searchable = faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
   }
-  if (l.Counted) Release(parent);
+  errno = error; // the open's, for OutOfDescriptors
+  if (l.Counted) {
+    Release(parent);
+    l.Counted = false; // opened again by its path, if at all
+  }
   return fd;
 }
 
@@ -471,7 +562,7 @@ uint32_t HostDrive::LayOut(uint32_t index, Listing &l, const Shown &shown,
 void HostDrive::Schedule(Listing &l, int fd, uint32_t counted,
                          const std::vector<uint32_t> &ahead) {
   l.Pending.store(counted);
-  if (counted > 0 && keptOpen_.fetch_add(1) < KeptOpenLimit) {
+  if (counted > 0 && keptOpen_.fetch_add(1) < keptLimit_) {
     l.Fd.store(fd);
   } else {
     if (counted > 0) keptOpen_.fetch_sub(1);
@@ -503,18 +594,20 @@ bool HostDrive::SkipAsShown(uint32_t index) {
 
 void HostDrive::Ensure(uint32_t index) {
   Listing &l = At(index);
-  uint8_t state = Unread;
-  if (l.State.compare_exchange_strong(state, Reading)) {
-    if (SkipAsShown(index)) {
-      if (l.Counted) Release(At(l.Parent));
-      l.Searchable = true;
-      l.State.store(Done, std::memory_order_release);
-    } else {
-      ReadListing(index);
-    }
-  } else {
-    while ((state = l.State.load(std::memory_order_acquire)) != Done)
+  // Unread again when a reader left it to the program (see ReadListing).
+  for (uint8_t state = l.State.load(std::memory_order_acquire); state != Done;
+       state = l.State.load(std::memory_order_acquire)) {
+    if (state == Reading) {
       l.State.wait(state);
+    } else if (l.State.compare_exchange_strong(state, Reading)) {
+      if (SkipAsShown(index)) {
+        if (l.Counted) Release(At(l.Parent));
+        l.Searchable = true;
+        l.State.store(Done, std::memory_order_release);
+      } else {
+        ReadListing(index, false);
+      }
+    }
   }
   if (!l.Delivered) {
     l.Delivered = true;

@@ -90,6 +90,9 @@ public:
   uint64_t FoldersRead() const { return reads_.load(); }
   // Folders left out so far because their DOS path would be too long.
   uint64_t TooDeep() const { return tooDeep_.load(); }
+  // Folders that could not be read because the process had no descriptor
+  // left for them, however long it waited; shown without subfolders.
+  uint64_t NotRead() const { return notRead_.load(); }
 
 private:
   struct Entry;
@@ -108,8 +111,11 @@ private:
   Listing &At(uint32_t index);
   void Ensure(uint32_t index);
   // Reading one folder into its listing, in steps.
-  void ReadListing(uint32_t index);
+  void ReadListing(uint32_t index, bool byReader);
   int OpenListing(Listing &l);
+  static bool OutOfDescriptors();
+  int OpenOnceFree(Listing &l, bool &starved);
+  void KeepWhatMemoryAllows(Listing &l);
   RulesHere FindRulesHere(uint32_t index, Listing &l, const HostFolderRead &raw,
                           int fd);
   void ChooseShown(const Listing &l, const RulesHere &rules, Shown &shown);
@@ -143,8 +149,10 @@ private:
   std::vector<std::unique_ptr<Scope>> scopes_;
   std::unique_ptr<FolderReaders> readers_;
   std::atomic<int> keptOpen_{0};
+  int keptLimit_ = 0;
   std::atomic<uint64_t> reads_{0};
   std::atomic<uint64_t> tooDeep_{0};
+  std::atomic<uint64_t> notRead_{0};
   std::set<std::pair<dev_t, ino_t>> shown_; // with Follow: folders read
   std::function<void()> readHook_;
   // The last path resolved and the listing of each of its steps.

@@ -63,6 +63,16 @@ bool ReadHostFolder(int fd, dev_t dev, HostFolderRead &out) {
   return true;
 }
 
+int OpenDescriptors() {
+  DIR *dir = opendir("/proc/self/fd");
+  if (!dir) return 0;
+  int count = 0;
+  while (const dirent *e = readdir(dir))
+    count += !IsDot(e->d_name);
+  closedir(dir);
+  return count - 1; // not the one reading them
+}
+
 std::string ReadSmallFile(int fd, const char *name, std::size_t limit) {
   std::string text;
   int file = openat(fd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

@@ -31,6 +31,9 @@ struct HostFolderRead {
 // could not be read to its end.
 bool ReadHostFolder(int fd, dev_t dev, HostFolderRead &out);
 
+// How many descriptors the process has open.
+int OpenDescriptors();
+
 // Up to limit bytes of the file name in the folder open as fd.
 std::string ReadSmallFile(int fd, const char *name, std::size_t limit);
 

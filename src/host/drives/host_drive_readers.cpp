@@ -4,6 +4,8 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <exception>
+#include <new>
 
 namespace emu {
 
@@ -12,13 +14,23 @@ FolderReaders::FolderReaders(unsigned threads,
     : read_(std::move(read)), wanted_(threads) {}
 
 FolderReaders::~FolderReaders() {
+  Stop();
+}
+
+void FolderReaders::Stop() {
   {
     std::lock_guard<std::mutex> hold(lock_);
     stop_ = true;
+    stack_.clear();
   }
   more_.notify_all();
   for (std::thread &t : threads_)
-    t.join();
+    if (t.joinable()) t.join();
+}
+
+unsigned FolderReaders::Started() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return static_cast<unsigned>(threads_.size());
 }
 
 unsigned FolderReaders::DefaultThreads() {
@@ -32,16 +44,32 @@ unsigned FolderReaders::DefaultThreads() {
 }
 
 void FolderReaders::Push(const uint32_t *items, std::size_t count) {
-  if (count == 0 || wanted_ == 0) return;
+  if (count == 0) return;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    stack_.insert(stack_.end(), items, items + count);
-    if (threads_.empty())
-      for (unsigned i = 0; i < wanted_; ++i)
-        threads_.emplace_back([this] { Run(); });
+    if (stop_ || wanted_ == 0) return;
+    if (threads_.empty()) Start();
+    if (threads_.empty()) return;
+    try {
+      stack_.insert(stack_.end(), items, items + count);
+    } catch (const std::bad_alloc &) {
+      return; // the program reads them when it gets there
+    }
   }
   for (std::size_t i = 0; i < count && i < wanted_; ++i)
     more_.notify_one();
+}
+
+void FolderReaders::Start() {
+  try {
+    threads_.reserve(wanted_);
+    for (unsigned i = 0; i < wanted_; ++i)
+      threads_.emplace_back([this] { Run(); });
+  } catch (const std::exception &) {
+    // std::system_error (no thread left) or std::bad_alloc: the ones that
+    // started are all there are.
+  }
+  wanted_ = static_cast<unsigned>(threads_.size());
 }
 
 void FolderReaders::Run() {

@@ -1,6 +1,9 @@
 // Threads that read a host drive's folders ahead of the program's own
 // walk. Work is taken last in, first out, so the readers go down the tree
-// in about the order the program asks for it.
+// in about the order the program asks for it. They only save the program
+// time: what they do not read, the program reads itself when it gets
+// there. So a thread that cannot start (no memory, no threads left) means
+// fewer readers, down to none, and items that cannot be kept are dropped.
 #pragma once
 
 #include <condition_variable>
@@ -16,18 +19,25 @@ class FolderReaders {
 public:
   // read is called on a reader thread for each item pushed.
   FolderReaders(unsigned threads, std::function<void(uint32_t)> read);
-  ~FolderReaders(); // stops the threads; items not yet taken are dropped
+  ~FolderReaders(); // Stop()
   FolderReaders(const FolderReaders &) = delete;
   FolderReaders &operator=(const FolderReaders &) = delete;
 
   // Adds items; the last one is taken first. The threads start with the
   // first push.
   void Push(const uint32_t *items, std::size_t count);
+  // Drops the items not yet taken and waits for the threads to finish the
+  // ones they have; nothing is taken after. Their owner stops them before
+  // it changes anything they read.
+  void Stop();
+  // The threads that started.
+  unsigned Started();
 
   // How many threads a drive uses when not told: one per core, at most 8.
   static unsigned DefaultThreads();
 
 private:
+  void Start(); // with lock_ held
   void Run();
 
   std::function<void(uint32_t)> read_;

@@ -81,7 +81,8 @@ public:
     Waiting = 1;
     auto *drive =
         dynamic_cast<emu::HostDrive *>(pc_.DriveAt(pc_.CurrentDrive()));
-    progress_.ScanEnded(drive ? drive->TooDeep() : 0);
+    progress_.ScanEnded(drive ? drive->TooDeep() : 0,
+                        drive ? drive->NotRead() : 0);
     ShowNote();
     terminal_.Status().SetPath(SelectedHostPath(pc_));
     Show();

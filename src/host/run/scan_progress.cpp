@@ -29,10 +29,13 @@ void ScanProgress::FolderRead(Clock::time_point now) {
     note_ = "Reading: " + Thousands(folders_) + " folders  Ctrl-C cancels";
 }
 
-void ScanProgress::ScanEnded(uint64_t tooDeep) {
+void ScanProgress::ScanEnded(uint64_t tooDeep, uint64_t notRead) {
   scanning_ = false;
   note_.clear();
-  if (tooDeep == 1)
+  if (notRead > 0)
+    note_ = Thousands(notRead) + (notRead == 1 ? " folder" : " folders") +
+            " not read: too many open files";
+  else if (tooDeep == 1)
     note_ = "1 folder too deep for DOS left out";
   else if (tooDeep > 1)
     note_ = Thousands(tooDeep) + " folders too deep for DOS left out";

@@ -11,11 +11,17 @@
 
 namespace emu {
 
+// The host ran out of memory: a host drive could not keep what it read.
+// From then on every pool is full, so the program shows its own notice
+// that memory ran out instead of a tree with folders missing.
+void NoteMemoryRanOut();
+
 class NodePool {
 public:
   explicit NodePool(std::size_t limit) : limit_(limit) {}
 
-  // 0 when the limit is reached. Every call must ask for the same size.
+  // 0 when the limit is reached or memory ran out. Every call must ask for
+  // the same size.
   uint32_t Take(uint16_t size);
   // Inline: the tree's code reads and writes its fields one at a time.
   void Read(uint32_t node, uint16_t offset, void *into, uint16_t count) const {

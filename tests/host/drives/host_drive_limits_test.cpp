@@ -1,0 +1,121 @@
+// Host drives at the limits of the process: few descriptors, no thread to
+// spare, a tree changed while the readers read it, a drive dropped while
+// they still do. Every folder is read whatever the limit.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "host/drives/host_drive.hpp"
+#include "temp_tree.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using emu::DosEntry;
+using emu::DosPath;
+using emu::HostDrive;
+
+// Every folder below dir, as the drive lists them.
+uint64_t CountBelow(HostDrive &drive, DosPath dir) {
+  std::vector<DosEntry> entries;
+  if (drive.List(dir, entries) != 0) return 0;
+  uint64_t count = entries.size();
+  for (const DosEntry &e : entries) {
+    dir.push_back(e.Name);
+    count += CountBelow(drive, dir);
+    dir.pop_back();
+  }
+  return count;
+}
+
+// a folders, each with b, each with c: a + a*b + a*b*c in all.
+uint64_t MakeWide(const hosttest::TempTree &tree, const std::string &top, int a,
+                  int b, int c) {
+  for (int i = 0; i < a; ++i)
+    for (int j = 0; j < b; ++j)
+      for (int k = 0; k < c; ++k)
+        tree.Dir(top + "/a" + std::to_string(i) + "/b" + std::to_string(j) +
+                 "/c" + std::to_string(k));
+  return static_cast<uint64_t>(a) * (1 + b * (1 + c));
+}
+
+HostDrive::Settings WithReaders(int readers) {
+  HostDrive::Settings settings;
+  settings.Readers = readers;
+  return settings;
+}
+
+// In a child process: exits 0 when the drive on folder, with readers,
+// lists all folders whatever the limits set.
+[[noreturn]] void ExitWhole(const std::string &folder, int readers,
+                            uint64_t all) {
+  HostDrive drive(folder, WithReaders(readers));
+  bool whole = CountBelow(drive, {}) == all && drive.NotRead() == 0;
+  _exit(whole ? 0 : 1);
+}
+
+void Limit(int resource, rlim_t to) {
+  struct rlimit r = {to, to};
+  setrlimit(resource, &r);
+}
+
+TEST(HostDriveLimits, EveryFolderIsReadUnderALowDescriptorLimit) {
+  hosttest::TempTree tree;
+  const uint64_t all = MakeWide(tree, "wide", 20, 20, 10);
+  const std::string folder = (tree.Root() / "wide").string();
+  for (rlim_t limit : {12, 16, 32}) {
+    EXPECT_EXIT((Limit(RLIMIT_NOFILE, limit), ExitWhole(folder, 8, all)),
+                testing::ExitedWithCode(0), "")
+        << "ulimit -n " << limit;
+  }
+}
+
+// No new thread for this user; root is never held to the limit, so the
+// child becomes nobody first.
+void NoNewThreads() {
+  if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+  Limit(RLIMIT_NPROC, 0);
+}
+
+TEST(HostDriveLimits, AReaderThatCannotStartMeansFewerReaders) {
+  hosttest::TempTree tree;
+  const uint64_t all = MakeWide(tree, "wide", 10, 10, 3);
+  const std::string folder = (tree.Root() / "wide").string();
+  EXPECT_EXIT((NoNewThreads(), ExitWhole(folder, 4, all)),
+              testing::ExitedWithCode(0), "");
+}
+
+TEST(HostDriveLimits, ATreeChangedWhileReadKeepsWhatStays) {
+  // Folders come and go beside a part that stays; drives are dropped
+  // while their readers still read, the last one once it is read whole.
+  hosttest::TempTree tree;
+  const uint64_t kept = MakeWide(tree, "keep", 8, 8, 4);
+  std::atomic<bool> done{false};
+  std::thread churn([&] {
+    for (int round = 0; !done; ++round) {
+      std::string top = "churn/r" + std::to_string(round % 3);
+      for (int i = 0; i < 20; ++i)
+        tree.Dir(top + "/x" + std::to_string(i) + "/y");
+      std::error_code ec;
+      fs::remove_all(tree.Root() / top, ec);
+    }
+  });
+  for (int run = 0; run < 6; ++run) {
+    HostDrive drive(tree.Root().string(), WithReaders(4));
+    std::vector<DosEntry> top;
+    ASSERT_EQ(drive.List({}, top), 0);
+    if (run % 2 == 0) continue; // dropped with its readers at work
+    EXPECT_EQ(CountBelow(drive, {"KEEP"}), kept);
+  }
+  done = true;
+  churn.join();
+}
+
+} // namespace

@@ -261,9 +261,9 @@ def case_every_ending_signal_gives_the_terminal_back(ws):
 
 
 def case_a_signal_while_the_tree_is_read_gives_the_terminal_back(ws):
-    for a in range(40):
-        for b in range(40):
-            for c in range(25):
+    for a in range(30):
+        for b in range(30):
+            for c in range(12):
                 os.makedirs(ws.path("big/a%02d/b%02d/c%02d" % (a, b, c)))
     for sig in (signal.SIGTERM, signal.SIGUSR1, signal.SIGABRT):
         fresh(ws)

@@ -208,6 +208,25 @@ TEST(KeySequencesTest, LettersFindTheNextFolderAndWrapRound) {
   EXPECT_EQ(got.EndDir, "C:\\");
 }
 
+TEST(KeySequencesTest, ALongerPrefixStaysOnItsMatchUpToThePausesEnd) {
+  Outcome got = DriveGestures({
+      {Char('b'), 0},    // BETA
+      {Char('r'), 1000}, // exactly at the pause's end: "BR", BRAVO
+      {Char('d'), 2100}, // a new search: D10
+      {Char('1'), 2600}, // "D1" still fits D10: it stays
+      {Char('1'), 3100}, // "D11"
+      {Key(Enter), 3200},
+  });
+  Outcome want = DrivePlain({Times(3, Down),
+                             Times(1, Down),
+                             Times(2, Down),
+                             {},
+                             Times(1, Down),
+                             {Enter}});
+  ExpectSame(got, want);
+  EXPECT_EQ(got.EndDir, "C:\\D11");
+}
+
 // The PC screen row of a name on the last screen of an outcome.
 int RowOf(const Outcome &o, const std::string &name) {
   const Screen &s = o.Screens.back();

@@ -93,6 +93,10 @@ public:
   void TakeKey() {
     while (!Interrupted()) {
       Terminal::Input in = terminal_.Read(100);
+      if (in.Gone) {
+        Waiting = 0;
+        throw Stopped{SIGHUP};
+      }
       if (in.Resized) {
         terminal_.Render(pc_);
         continue;
@@ -222,6 +226,7 @@ public:
   void TakeTypeahead() {
     for (;;) {
       Terminal::Input in = terminal_.Read(0);
+      if (in.Gone) throw Stopped{SIGHUP};
       if (in.Resized) {
         terminal_.Render(pc_);
         continue;

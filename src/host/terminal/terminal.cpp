@@ -1,6 +1,7 @@
 #include "host/terminal/terminal.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -330,8 +331,10 @@ Terminal::Input Terminal::Read(int timeoutMs) {
       decoder_.Character(static_cast<char32_t>(ch), decoded_);
     else if (decoder_.Holding())
       decoder_.End(decoded_);
-    else
+    else {
+      in.Gone = HungUp();
       return in;
+    }
     if (decoded_.empty() && !decoder_.Holding()) return in; // did nothing
   }
   Decoded next = decoded_.front();
@@ -345,6 +348,15 @@ Terminal::Input Terminal::Read(int timeoutMs) {
     in.Word = next.Word;
   }
   return in;
+}
+
+// A terminal that went away reads as the end of its input at once, for
+// ever, and its shell need not send SIGHUP (an interactive fish keeps
+// running without its terminal and sends none), so nothing read is taken
+// as a timeout until the terminal has been asked.
+bool Terminal::HungUp() const {
+  pollfd p{fileno(tty_), POLLIN, 0};
+  return poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
 
 std::optional<Gesture> Terminal::ReadMouse() {

@@ -51,6 +51,7 @@ public:
 
   struct Input {
     bool Resized = false;
+    bool Gone = false; // the terminal hung up: nothing will come again
     std::optional<uint16_t> Word; // a key, as a BIOS key word
     std::optional<Gesture> Mouse; // a click or the wheel
   };
@@ -75,6 +76,7 @@ private:
   void RenderRow(const emu::Pc &pc, int y, bool mda);
   void RenderStatus();
   std::optional<Gesture> ReadMouse();
+  bool HungUp() const;
 
   FILE *tty_ = nullptr;
   bool titlePushed_ = false;

@@ -1,6 +1,7 @@
 """The terminal goes away under dirpick (its tmux server killed, its pane
-closed): dirpick must end at once on every screen it can show, not stay
-behind reading a terminal that no longer answers.
+closed, or killed under a shell that stays and sends no SIGHUP, as an
+interactive fish does): dirpick must end at once on every screen it can
+show, not stay behind reading a terminal that no longer answers.
 
 Usage: hangup_test.py DIRPICK CASE"""
 
@@ -57,15 +58,20 @@ def drive_prompt(ws):
 
 SCREENS = {"tree": tree, "notice": notice, "too_small": too_small,
            "drive_prompt": drive_prompt}
-ENDS = {"server_killed": lambda pane: pane.close(),
-        "pane_closed": lambda pane: pane.kill_pane()}
+# Each end: how the terminal goes, and whether the shell ignores the
+# hang-up and stays, so only the terminal tells dirpick.
+ENDS = {"server_killed": (lambda pane: pane.close(), False),
+        "pane_closed": (lambda pane: pane.kill_pane(), False),
+        "shell_stays": (lambda pane: pane.close(), True)}
 
 
 def check(ws, screen, end):
     words, keys, shows = SCREENS[screen](ws)
+    close, shell_stays = ENDS[end]
     q = shlex.quote
-    command = "%s --drive C=%s %s; sleep 60" % (
-        q(DIRPICK), q(ws.path("c")), " ".join(words))
+    command = "%s%s --drive C=%s %s; sleep 60" % (
+        "trap '' HUP; " if shell_stays else "", q(DIRPICK), q(ws.path("c")),
+        " ".join(words))
     pane = Pane("bash --norc --noprofile -c %s" % q(command), height=25)
     ws.panes.append(pane)
     pane.wait_for("Selected path is" if keys else shows)
@@ -73,7 +79,7 @@ def check(ws, screen, end):
         pane.keys(*keys)
         pane.wait_for(shows)
     pid = dirpick_pid(pane)
-    ENDS[end](pane)
+    close(pane)
     deadline = time.monotonic() + 5
     while still_running(pid):
         assert time.monotonic() < deadline, \

@@ -14,8 +14,10 @@ prompts to tree), or from a lower room of the emulated PC to a higher one
 program other than downward (main.cpp at host/ over run/, over
 command_line/, over terminal/, shell/ and drives/, which may not include
 each other, over errors/, which every room may include). The front ends (host/, runner/) sit above the system and the
-machines below it. With --check the exit status is 1 when an arrow points
-up.
+machines below it, and see the system only through view/program_view.hpp
+and platform/console_report.hpp: any other include of a system header from
+a front end is named ("past the view"). With --check the exit status is 1
+when an arrow points up or a front end reaches past the view.
 """
 import os
 import re
@@ -31,6 +33,9 @@ LAYERS = {
     "browser": 6,
     "prompts": 6,
     "tree": 5,
+    # What front ends may read of the program: below every file that
+    # defines a part of it, above what its declarations need.
+    "view": 4.5,
     "screen": 4,
     "state": 3,
     "platform": 2,
@@ -53,6 +58,9 @@ HOST_ROOMS = {
 MACHINE_PREFIX = "machine/"
 EMULATED_ROOMS = ["machine/emulated/pc", "machine/emulated/drives",
                   "machine/emulated/formats"]
+# The front ends see the system through these headers and no other.
+FRONT_ENDS = ("host", "runner")
+FRONT_END_VIEW = {"view/program_view.hpp", "platform/console_report.hpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -78,6 +86,16 @@ def points_up(source, target):
     ):
         return False
     return b >= a
+
+
+def past_the_view(source, header):
+    """Whether a front end's include reaches the system past its view."""
+    if source.split("/")[0] not in FRONT_ENDS:
+        return False
+    top = header.split("/")[0]
+    if top in FRONT_ENDS or top == "machine" or top not in LAYERS:
+        return False
+    return header not in FRONT_END_VIEW
 
 
 def collect(root):
@@ -110,6 +128,8 @@ def main(argv):
     root = rest[0] if rest else os.path.join(os.path.dirname(__file__), "..")
     arrows = collect(root)
     up = []
+    past = sorted({(path, inc) for (source, _), entries in arrows.items()
+                   for path, inc in entries if past_the_view(source, inc)})
     for (source, target) in sorted(arrows):
         entries = arrows[(source, target)]
         mark = "  UP" if points_up(source, target) else ""
@@ -124,7 +144,9 @@ def main(argv):
           f"{len(up)} pointing up")
     for source, target in up:
         print(f"up: {source} -> {target}")
-    return 1 if check and up else 0
+    for path, inc in past:
+        print(f"past the view: {path}: {inc}")
+    return 1 if check and (up or past) else 0
 
 
 if __name__ == "__main__":

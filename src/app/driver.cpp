@@ -1,6 +1,5 @@
 #include "app/driver.hpp"
 
-#include "app/ending_view.hpp"
 #include "app/exit_steps.hpp"
 #include "app/options.hpp"
 #include "app/read_tree.hpp"
@@ -17,6 +16,7 @@
 #include "state/options.hpp"
 #include "state/saved_console.hpp"
 #include "tree/dir_list.hpp"
+#include "view/program_view.hpp"
 
 namespace {
 

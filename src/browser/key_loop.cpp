@@ -1,10 +1,10 @@
 #include "browser/key_loop.hpp"
 
-#include "browser/browser_view.hpp"
 #include "browser/layout.hpp"
 #include "browser/rows.hpp"
 #include "platform/console.hpp"
 #include "tree/dir_list.hpp"
+#include "view/program_view.hpp"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "screen/draw.hpp"
 #include "state/colours.hpp"
 #include "tree/line_builder.hpp"
+#include "view/program_view.hpp"
 
 uint8_t ViewLeft, ViewTop, ViewRight, ViewBottom;
 
@@ -18,6 +19,24 @@ const char KeyHelp[] = " Navigate tree using Home, \x18 & \x19 and select with "
                        "<\xC4\xD9 Esc=Abort F10=Drives ";
 
 } // namespace
+
+// The view rectangle is 1-based and its first line carries no row: page
+// row r stands on 1-based screen row ViewTop + r.
+uint8_t PageRows() {
+  return static_cast<uint8_t>(ViewBottom - ViewTop - 1);
+}
+
+uint8_t PageTop() {
+  return ViewTop; // 0-based row of 1-based ViewTop + 1
+}
+
+uint8_t PageLeft() {
+  return static_cast<uint8_t>(ViewLeft - 1);
+}
+
+uint8_t PageRight() {
+  return static_cast<uint8_t>(ViewRight - 1);
+}
 
 void ComputeView() {
   // Width: (WindowMaxX / 100) x (MaxLineLen + 9), truncated, and the same

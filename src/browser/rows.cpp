@@ -6,6 +6,7 @@
 #include "state/colours.hpp"
 #include "state/directories.hpp"
 #include "tree/dir_list.hpp"
+#include "view/program_view.hpp"
 
 int16_t CursorRow;
 
@@ -13,11 +14,6 @@ namespace {
 
 constexpr uint8_t StripWidth = 70;
 constexpr uint8_t StripRow = 2;
-
-// Rows of a page: h - 1.
-uint8_t PageRows() {
-  return static_cast<uint8_t>(ViewBottom - ViewTop - 1);
-}
 
 void Marker(uint8_t row, char arrow) {
   Text255 mark;
@@ -65,6 +61,10 @@ Text255 PathLine(const Text255 &fullPath) {
 }
 
 } // namespace
+
+uint8_t SelectedRow() {
+  return CursorY();
+}
 
 void DrawRow(uint8_t columnOffset, uint8_t row, NodeRef node, bool selected) {
   Text255 fullPath = FullPath(node);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/bounded_string.hpp"
+#include "platform/console_report.hpp" // ExitBreak
 
 // BIOS mode in the low byte, 256 added when the screen has more than 25
 // rows (the 8x8 font).
@@ -59,8 +60,6 @@ Text255 ArgText(uint8_t i);
 // should it return, the process ends at once with ExitBreak.
 using BreakHandler = void (*)();
 void SetBreakHandler(BreakHandler handler);
-// Exit code of the break key.
-constexpr uint8_t ExitBreak = 255;
 
 // Ends the process with code, the console's report (console_report.hpp)
 // up to date.

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+// Exit code of the break key.
+constexpr uint8_t ExitBreak = 255;
+
 struct ConsoleReport {
   char Signature[4]; // "DPcr"
   // The console window: 0-based absolute corners, inclusive.

@@ -2,12 +2,17 @@
 
 #include "platform/dos.hpp"
 #include "state/options.hpp"
+#include "view/program_view.hpp"
 
 NodeRef TreeHead;
 NodeRef TreeTail;
 NodeRef InsertPoint;
 uint16_t MaxPathLen;
 bool OutOfNodes;
+
+NodeRef ListHead() {
+  return TreeHead;
+}
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "machine/machine.hpp"
 #include "platform/bounded_string.hpp"
+#include "view/program_view.hpp"
 
 // The room for a ParentPath: a longer one is cut to its first 58
 // characters (and such a node's full path is then over the path limit).
@@ -29,15 +30,11 @@ struct DirNode {
 // memory is used up.
 NodeRef NewDirNode();
 
-NodeRef Prev(NodeRef n);
-NodeRef Next(NodeRef n);
+// Prev, Next, Level, Line, Name and FullPath (ParentPath followed by
+// Name), which the front ends read too, are declared in
+// view/program_view.hpp.
 uint8_t LineNo(NodeRef n);
-uint8_t Level(NodeRef n);
-Text255 Line(NodeRef n);
 BoundedString<ParentPathCapacity> ParentPath(NodeRef n);
-BoundedString<12> Name(NodeRef n);
-// ParentPath followed by Name.
-Text255 FullPath(NodeRef n);
 
 void SetPrev(NodeRef n, NodeRef value);
 void SetNext(NodeRef n, NodeRef value);

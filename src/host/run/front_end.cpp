@@ -10,8 +10,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/ending_view.hpp"
-#include "browser/browser_view.hpp"
 #include "host/command_line/screen_rows.hpp"
 #include "host/drives/drive_setup.hpp"
 #include "host/drives/host_drive.hpp"
@@ -25,6 +23,7 @@
 #include "host/terminal/key_words.hpp"
 #include "host/terminal/terminal.hpp"
 #include "machine/machine.hpp"
+#include "view/program_view.hpp"
 
 namespace host {
 namespace {

@@ -2,9 +2,8 @@
 
 #include <climits>
 
-#include "browser/browser_view.hpp"
 #include "machine/emulated/pc/keys.hpp"
-#include "tree/list_view.hpp"
+#include "view/program_view.hpp"
 
 namespace host {
 namespace {

@@ -1,9 +1,8 @@
 #include "host/run/real_names.hpp"
 
-#include "browser/browser_view.hpp"
 #include "host/drives/drive_setup.hpp"
 #include "machine/emulated/pc/cp437.hpp"
-#include "tree/list_view.hpp"
+#include "view/program_view.hpp"
 
 namespace host {
 namespace {

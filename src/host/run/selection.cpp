@@ -1,7 +1,7 @@
 #include "host/run/selection.hpp"
 
-#include "browser/browser_view.hpp"
 #include "host/drives/drive_setup.hpp"
+#include "view/program_view.hpp"
 
 namespace host {
 

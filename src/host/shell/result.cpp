@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/console.hpp"
+#include "view/program_view.hpp"
 
 namespace host {
 

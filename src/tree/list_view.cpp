@@ -1,7 +1,0 @@
-#include "tree/list_view.hpp"
-
-#include "tree/dir_list.hpp"
-
-NodeRef ListHead() {
-  return TreeHead;
-}

@@ -14,16 +14,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/options.hpp"
 #include "app/read_tree.hpp"
 #include "host/drives/host_drive.hpp"
 #include "line_walks.hpp"
 #include "machine/emulated/pc/pc.hpp"
-#include "platform/console.hpp"
-#include "platform/dos.hpp"
-#include "screen/video.hpp"
-#include "state/directories.hpp"
-#include "state/options.hpp"
+#include "scan_setup.hpp"
 #include "tree/dir_list.hpp"
 #include "tree/line_builder.hpp"
 #include "tree_maker.hpp"
@@ -67,13 +62,7 @@ std::unique_ptr<emu::Pc> PcWithDrive(const std::string &folder) {
   pc->AddDrive('C', std::make_unique<emu::HostDrive>(folder));
   pc->SetCurrentDrive('C');
   pc->Install();
-  InitConsole();
-  DetectVideo();
-  ChooseColours();
-  StartDir = GetCurrentDir(0);
-  TargetDir = StartDir;
-  SearchMask.Assign("*.*");
-  MaxPathLen = 0;
+  test::PrepareScan();
   return pc;
 }
 

@@ -6,15 +6,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/options.hpp"
 #include "app/read_tree.hpp"
 #include "host/drives/host_drive.hpp"
 #include "machine/emulated/pc/pc.hpp"
-#include "platform/console.hpp"
-#include "platform/dos.hpp"
-#include "screen/video.hpp"
-#include "state/directories.hpp"
-#include "state/options.hpp"
+#include "scan_setup.hpp"
 #include "tree/dir_list.hpp"
 
 int main(int argc, char **argv) {
@@ -30,13 +25,7 @@ int main(int argc, char **argv) {
   pc->AddDrive('C', std::make_unique<emu::HostDrive>(argv[1], settings));
   pc->SetCurrentDrive('C');
   pc->Install();
-  InitConsole();
-  DetectVideo();
-  ChooseColours();
-  StartDir = GetCurrentDir(0);
-  TargetDir = StartDir;
-  SearchMask.Assign("*.*");
-  MaxPathLen = 0;
+  test::PrepareScan();
   ReadTree();
   unsigned long nodes = 0;
   for (NodeRef node = TreeHead; node != NoNode; node = Next(node))

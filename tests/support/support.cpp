@@ -2,14 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/options.hpp"
 #include "machine/emulated/formats/fixture.hpp"
 #include "machine/machine.hpp"
-#include "platform/console.hpp"
-#include "platform/dos.hpp"
-#include "screen/video.hpp"
-#include "state/directories.hpp"
-#include "state/options.hpp"
 #include "tree/dir_list.hpp"
 
 namespace test {
@@ -24,16 +18,6 @@ std::unique_ptr<emu::Pc> MakePc(const std::string &fixture, emu::Adapter kind,
   emu::LoadFixture(*pc, fixture, "test");
   pc->Install();
   return pc;
-}
-
-void PrepareScan(const char *mask) {
-  InitConsole();
-  DetectVideo();
-  ChooseColours();
-  StartDir = GetCurrentDir(0);
-  TargetDir = StartDir;
-  SearchMask.Assign(mask);
-  MaxPathLen = 0;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "machine/emulated/pc/keys.hpp"
 #include "machine/emulated/pc/pc.hpp"
+#include "scan_setup.hpp"
 
 namespace test {
 
@@ -16,9 +17,7 @@ std::unique_ptr<emu::Pc> MakePc(const std::string &fixture,
                                 emu::Adapter kind = emu::Adapter::Vga,
                                 uint8_t mode = 3, bool font8x8 = false);
 
-// Console, video and the start directory set up as the driver does before
-// its first ReadTree; mask "*.*" unless given.
-void PrepareScan(const char *mask = "*.*");
+// PrepareScan, the driver's set-up before its first ReadTree.
 
 struct NodeInfo {
   uint8_t Level;

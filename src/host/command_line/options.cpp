@@ -206,8 +206,11 @@ std::string CommandTail(const std::vector<std::string> &words) {
   return tail.substr(0, 127);
 }
 
-std::string HelpText() {
-  return R"HELP(Usage: dirpick [OPTIONS] [DIR] [WORD ...]
+namespace {
+
+// The text of --help, kept as data: it grows with the options, not with
+// any logic.
+const char Help[] = R"HELP(Usage: dirpick [OPTIONS] [DIR] [WORD ...]
 Pick a folder in a full-screen tree and leave its path on standard output.
 
 DIR:  start in DIR as if it were the working directory (dirpick ~/src).
@@ -269,6 +272,11 @@ break key; 2 when dirpick cannot start (a bad command line, no terminal,
 a terminal type it cannot draw on, standard output closed); 128+N after
 signal N, with nothing printed (130 for Ctrl-C while the tree is read).
 )HELP";
+
+} // namespace
+
+std::string HelpText() {
+  return Help;
 }
 
 } // namespace host

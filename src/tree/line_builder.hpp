@@ -8,6 +8,8 @@
 // BuildLines goes from the tail to the head instead and keeps, for every
 // level at once, the first later node at that level and the last one
 // before the list climbs above it, so a node costs one step per column.
+// Paths are told apart by length and hash, read once per node; only paths
+// that agree in both are compared as texts.
 #pragma once
 
 #include <cstdint>

@@ -65,8 +65,9 @@ public:
   static host::Outcome<std::unique_ptr<HostDrive>>
   Open(const std::string &folder, Settings settings = {});
 
-  // The DOS kernel asks at the start of every call; List and CanEnter
-  // answer as of that check (and check themselves when never asked).
+  // The DOS kernel asks once after each wait for a key (a scan makes
+  // thousands of calls in between); List and CanEnter answer as of that
+  // check (and check themselves when never asked).
   bool Ready() override;
   uint16_t List(const DosPath &dir, std::vector<DosEntry> &out) override;
   uint16_t CanEnter(const DosPath &dir) override;

@@ -59,6 +59,7 @@ DosKernel::DosKernel() = default;
 void DosKernel::AddDrive(char letter, std::unique_ptr<Drive> drive) {
   drives_[Index(letter)] = std::move(drive);
   paths_[Index(letter)].clear();
+  known_[Index(letter)] = Known{};
   if (current_ == 0) current_ = letter;
 }
 
@@ -75,6 +76,23 @@ const DosPath &DosKernel::CurrentPath(char letter) const {
   return paths_[Index(letter)];
 }
 
+DosKernel::Known &DosKernel::KnownOf(char letter) {
+  Known &known = known_[Index(letter)];
+  uint32_t changes = DriveAt(letter)->Changes();
+  if (known.Changes != changes) {
+    known.Changes = changes;
+    known.Ready = -1;
+    known.Path.clear();
+  }
+  return known;
+}
+
+bool DosKernel::Ready(char letter) {
+  Known &known = KnownOf(letter);
+  if (known.Ready < 0) known.Ready = DriveAt(letter)->Ready();
+  return known.Ready != 0;
+}
+
 uint8_t DosKernel::CurrentDrive() const {
   return current_ ? static_cast<uint8_t>(current_ - 'A') : 0;
 }
@@ -86,7 +104,7 @@ void DosKernel::SelectDrive(uint8_t drive) {
 uint16_t DosKernel::FreeSpace(uint8_t drive) {
   char letter = drive == 0 ? current_ : static_cast<char>('A' + drive - 1);
   Drive *disk = drive <= 26 ? DriveAt(letter) : nullptr;
-  if (!disk || !disk->Ready()) return 0xFFFF;
+  if (!disk || !Ready(letter)) return 0xFFFF;
   return 4; // sectors per cluster, as a hard disk of the time has
 }
 
@@ -94,7 +112,7 @@ uint16_t DosKernel::GetCurrentDir(uint8_t drive, char *path) {
   char letter = drive == 0 ? current_ : static_cast<char>('A' + drive - 1);
   Drive *disk = drive <= 26 ? DriveAt(letter) : nullptr;
   if (!disk) return DosErrInvalidDrive;
-  if (!disk->Ready()) return DosErrNotReady;
+  if (!Ready(letter)) return DosErrNotReady;
   // "A\B" for C:\A\B, as the current-directory table holds it after "C:\".
   char *out = path;
   for (const std::string &part : paths_[Index(letter)]) {
@@ -106,7 +124,7 @@ uint16_t DosKernel::GetCurrentDir(uint8_t drive, char *path) {
   return 0;
 }
 
-uint16_t DosKernel::TakeDrive(std::string_view &text, char &letter) const {
+uint16_t DosKernel::TakeDrive(std::string_view &text, char &letter) {
   letter = current_;
   if (text.size() >= 2 && text[1] == ':') {
     letter = text[0];
@@ -114,19 +132,14 @@ uint16_t DosKernel::TakeDrive(std::string_view &text, char &letter) const {
       letter = static_cast<char>(letter - 'a' + 'A');
     text.remove_prefix(2);
   }
-  Drive *disk = DriveAt(letter);
-  if (!disk) return DosErrInvalidDrive;
-  if (!disk->Ready()) return DosErrNotReady;
+  if (!DriveAt(letter)) return DosErrInvalidDrive;
+  if (!Ready(letter)) return DosErrNotReady;
   return 0;
 }
 
 uint16_t DosKernel::Walk(char letter, std::string_view text) {
   Drive *disk = DriveAt(letter);
-  Known &known = known_[Index(letter)];
-  if (known.Changes != disk->Changes()) {
-    known.Changes = disk->Changes();
-    known.Path.clear();
-  }
+  Known &known = KnownOf(letter);
   DosPath &path = walked_;
   // same: the leading components that are known ones; checked: those
   // whose every leading part is known or was entered on this walk.

@@ -45,16 +45,23 @@ private:
     std::vector<DosEntry> Matches;
   };
 
-  // A drive's directories found enterable since it last may have changed:
-  // every leading part of Path. A walk along them asks the drive no more.
+  // What is known of a drive since it last may have changed: whether it
+  // is ready (asked once, so a scan does not ask at every call), and the
+  // directories found enterable, every leading part of Path. A walk along
+  // them asks the drive no more.
   struct Known {
     uint32_t Changes = 0;
+    int8_t Ready = -1; // not asked yet
     DosPath Path;
   };
 
+  // The drive's Known, emptied when it may have changed since.
+  Known &KnownOf(char letter);
+  // Whether the drive (which exists) is ready, as of its last change.
+  bool Ready(char letter);
   // Splits a leading "X:" off text (letter 0 when absent) and checks the
   // drive: 0, 15 when absent, 152 when not ready.
-  uint16_t TakeDrive(std::string_view &text, char &letter) const;
+  uint16_t TakeDrive(std::string_view &text, char &letter);
   // Walks the components of text from the root or from the drive's current
   // directory into walked_, each named one entered with CanEnter.
   uint16_t Walk(char letter, std::string_view text);

@@ -39,7 +39,8 @@ public:
   virtual ~Drive() = default;
 
   // False for a drive that exists but does not answer (no disk, vanished
-  // host folder): every request then fails with "not ready".
+  // host folder): every request then fails with "not ready". The kernel
+  // asks once after each change (below), not at every call.
   virtual bool Ready() = 0;
 
   // The entries of a directory in the order the directory search returns

@@ -86,10 +86,9 @@ void ReadPath(NodeRef node) {
   if (length > 0 && Path.Full.Last() == '\\')
     Path.SlashedKey = {length, hash};
   else // a Text255 keeps 255 characters: the backslash may not fit
-    Path.SlashedKey = length < 255
-                          ? PathKey{static_cast<uint8_t>(length + 1),
-                                    HashStep(hash, '\\')}
-                          : PathKey{length, hash};
+    Path.SlashedKey = length < 255 ? PathKey{static_cast<uint8_t>(length + 1),
+                                             HashStep(hash, '\\')}
+                                   : PathKey{length, hash};
 }
 
 void Clear() {

@@ -83,10 +83,10 @@ int main(int argc, char **argv) {
       return;
     }
     if (timing)
-      times.emplace_back(steps[next - 1].Kind,
-                         std::chrono::duration<double, std::milli>(
-                             Clock::now() - started)
-                             .count());
+      times.emplace_back(
+          steps[next - 1].Kind,
+          std::chrono::duration<double, std::milli>(Clock::now() - started)
+              .count());
     if (next == steps.size()) throw emu::ProgramStopped{};
     const Step &step = steps[next++];
     // Letters typed 300 ms apart: the second goes on with the same letter.

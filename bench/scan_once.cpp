@@ -1,7 +1,12 @@
 // dirpick_scan FOLDER [READERS]: what dirpick does before its first screen
 // (a host drive on FOLDER, the scan through the emulated DOS, the lines),
 // as a process of its own, so the benchmark can time it and take its peak
-// memory beside find and fd. Prints the number of folders in the tree.
+// memory beside find and fd. Prints the number of folders in the tree, and
+// on standard error the CPU time of the program's own thread (the readers
+// run beside it).
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +22,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "usage: dirpick_scan FOLDER [READERS]\n");
     return 2;
   }
+  auto start = std::chrono::steady_clock::now();
   emu::HostDriveSettings settings;
   if (argc > 2) settings.Readers = std::atoi(argv[2]);
   emu::Pc::Config config;
@@ -31,5 +37,19 @@ int main(int argc, char **argv) {
   for (NodeRef node = TreeHead; node != NoNode; node = Next(node))
     ++nodes;
   std::printf("%lu\n", nodes);
+  struct rusage own {};
+  getrusage(RUSAGE_THREAD, &own);
+  double read =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+          .count();
+  std::fprintf(stderr,
+               "tree read in %.3f s; program thread: %.3f s user, %.3f s "
+               "system; %ld waits, %ld preemptions\n",
+               read,
+               static_cast<double>(own.ru_utime.tv_sec) +
+                   static_cast<double>(own.ru_utime.tv_usec) / 1e6,
+               static_cast<double>(own.ru_stime.tv_sec) +
+                   static_cast<double>(own.ru_stime.tv_usec) / 1e6,
+               own.ru_nvcsw, own.ru_nivcsw);
   return OutOfNodes ? 1 : 0;
 }

@@ -569,9 +569,7 @@ void HostDrive::Schedule(Listing &l, int fd, uint32_t counted,
     close(fd);
   }
   MarkDone(l);
-  // In DOS order, so the readers take the last first: they read the tree
-  // from its end while the program walks it from its start, and neither
-  // waits for the other until they meet.
+  // In DOS order: the readers take them in the order the program walks.
   if (readers_ && !ahead.empty()) readers_->Push(ahead.data(), ahead.size());
 }
 

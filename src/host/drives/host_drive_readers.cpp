@@ -8,6 +8,14 @@
 #include <new>
 
 namespace emu {
+namespace {
+
+// The readers that this thread is one of, and the folder it reads: what
+// it pushes then is found inside that folder.
+thread_local const FolderReaders *OwnReaders = nullptr;
+thread_local ReadOrder::Ticket Reading = ReadOrder::NoTicket;
+
+} // namespace
 
 FolderReaders::FolderReaders(unsigned threads,
                              std::function<void(uint32_t)> read)
@@ -21,7 +29,7 @@ void FolderReaders::Stop() {
   {
     std::lock_guard<std::mutex> hold(lock_);
     stop_ = true;
-    stack_.clear();
+    order_ = ReadOrder();
   }
   more_.notify_all();
   for (std::thread &t : threads_)
@@ -51,13 +59,17 @@ void FolderReaders::Push(const uint32_t *items, std::size_t count) {
     if (threads_.empty()) Start();
     if (threads_.empty()) return;
     try {
-      stack_.insert(stack_.end(), items, items + count);
+      order_.Add(OwnReaders == this ? Reading : ReadOrder::NoTicket, items,
+                 count);
     } catch (const std::bad_alloc &) {
       return; // the program reads them when it gets there
     }
   }
-  for (std::size_t i = 0; i < count && i < wanted_; ++i)
-    more_.notify_one();
+  if (count >= wanted_)
+    more_.notify_all();
+  else
+    for (std::size_t i = 0; i < count; ++i)
+      more_.notify_one();
 }
 
 void FolderReaders::Start() {
@@ -74,15 +86,28 @@ void FolderReaders::Start() {
 
 void FolderReaders::Run() {
   pthread_setname_np(pthread_self(), "dirpick-reader");
+  OwnReaders = this;
   std::unique_lock<std::mutex> hold(lock_);
   for (;;) {
-    more_.wait(hold, [this] { return stop_ || !stack_.empty(); });
+    uint32_t item = 0;
+    ReadOrder::Ticket ticket = ReadOrder::NoTicket;
+    bool taken = false;
+    more_.wait(hold, [&] {
+      if (stop_) return true;
+      try {
+        taken = order_.Take(item, ticket);
+      } catch (const std::bad_alloc &) {
+        taken = false; // no room for its place: left to the program
+      }
+      return taken;
+    });
     if (stop_) return;
-    uint32_t item = stack_.back();
-    stack_.pop_back();
+    Reading = ticket;
     hold.unlock();
     read_(item);
     hold.lock();
+    Reading = ReadOrder::NoTicket;
+    order_.Done(ticket);
   }
 }
 

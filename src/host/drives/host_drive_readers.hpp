@@ -1,9 +1,9 @@
 // Threads that read a host drive's folders ahead of the program's own
-// walk. Work is taken last in, first out, so the readers go down the tree
-// in about the order the program asks for it. They only save the program
-// time: what they do not read, the program reads itself when it gets
-// there. So a thread that cannot start (no memory, no threads left) means
-// fewer readers, down to none, and items that cannot be kept are dropped.
+// walk, in the walk's order (read_order.hpp), so the program finds each
+// folder read when it gets there. They only save the program time: what
+// they do not read, the program reads itself when it gets there. So a
+// thread that cannot start (no memory, no threads left) means fewer
+// readers, down to none, and items that cannot be kept are dropped.
 #pragma once
 
 #include <condition_variable>
@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "host/drives/read_order.hpp"
 
 namespace emu {
 
@@ -23,8 +25,10 @@ public:
   FolderReaders(const FolderReaders &) = delete;
   FolderReaders &operator=(const FolderReaders &) = delete;
 
-  // Adds items; the last one is taken first. The threads start with the
-  // first push.
+  // Adds items. From a reader's read: the folders inside the one it
+  // reads, in DOS order, taken in the walk's order. From any other
+  // thread: taken before all others. The threads start with the first
+  // push.
   void Push(const uint32_t *items, std::size_t count);
   // Drops the items not yet taken and waits for the threads to finish the
   // ones they have; nothing is taken after. Their owner stops them before
@@ -44,7 +48,7 @@ private:
   unsigned wanted_;
   std::mutex lock_;
   std::condition_variable more_;
-  std::vector<uint32_t> stack_;
+  ReadOrder order_;
   std::vector<std::thread> threads_;
   bool stop_ = false;
 };

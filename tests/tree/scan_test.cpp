@@ -7,6 +7,7 @@
 #include "app/read_tree.hpp"
 #include "machine/emulated/drives/memory_drive.hpp"
 #include "machine/emulated/formats/fixture.hpp"
+#include "machine/emulated/pc/node_pool.hpp"
 #include "platform/dos.hpp"
 #include "support.hpp"
 #include "tree/dir_list.hpp"
@@ -33,6 +34,14 @@ const char WorkedTree[] = "dir C:\\DOC\n"
 
 std::string Str(const Text255 &t) {
   return std::string(t.Text, t.Length());
+}
+
+// The emulated PC keeps the characters of a node's Line apart, as far as
+// they are written (a few dozen of 255): it must know where they lie.
+TEST(DirNode, TheEmulatedPcKnowsWhereTheLinesCharactersLie) {
+  EXPECT_EQ(emu::ProgramLineRun.RecordSize, sizeof(DirNode));
+  EXPECT_EQ(emu::ProgramLineRun.At, offsetof(DirNode, Line) + 1);
+  EXPECT_EQ(emu::ProgramLineRun.Length, sizeof(DirNode::Line) - 1);
 }
 
 TEST(ReadTree, ListsTheWorkedExampleInPreOrderWithItsLines) {

@@ -96,26 +96,34 @@ struct HostDrive::Entry {
   ino_t Ino = 0;
 };
 
-// One folder's contents, read or still to be read.
+// One folder's contents, read or still to be read. There is one for every
+// folder of the tree, so it is kept small.
 struct HostDrive::Listing {
   std::atomic<uint8_t> State{Unread};
   bool Ahead = false;   // the readers read it; else it is read when asked
   bool Counted = false; // counted in the parent's Pending
   bool Searchable = false;
-  uint8_t DosLength = 3; // of its DOS path: "C:\" for the root
-  uint16_t Error = 0;    // a DOS error code when it could not be read
-  int Scope = -1;        // its git repository, if any
+  bool Delivered = false; // the program has had it (its thread only)
+  uint8_t DosLength = 3;  // of its DOS path: "C:\" for the root
+  uint16_t Error = 0;     // a DOS error code when it could not be read
+  int Scope = -1;         // its git repository, if any
   uint32_t Parent = NoListing;
   uint32_t Slot = 0; // its entry in the parent
   // Open while folders inside are still to be read from it.
   std::atomic<int> Fd{-1};
   std::atomic<uint32_t> Pending{0};
   uint32_t Count = 0;
-  Entry *Entries = nullptr; // sorted by DOS name, in Block
-  std::unique_ptr<char[]> Block;
-  bool Delivered = false; // the program has had it (its thread only)
+  // Sorted by DOS name, followed by their host names, in one block (none
+  // for a folder with nothing in it).
+  Entry *Entries = nullptr;
 
-  const char *NameOf(const Entry &e) const { return Block.get() + e.NameAt; }
+  Listing() = default;
+  Listing(const Listing &) = delete;
+  Listing &operator=(const Listing &) = delete;
+  ~Listing() { delete[] reinterpret_cast<char *>(Entries); }
+  const char *NameOf(const Entry &e) const {
+    return reinterpret_cast<const char *>(Entries) + e.NameAt;
+  }
 };
 
 // A git repository's reach: the listing at the top of its work tree on
@@ -519,8 +527,9 @@ uint32_t HostDrive::LayOut(uint32_t index, Listing &l, const Shown &shown,
                            std::vector<uint32_t> &ahead) {
   const std::vector<HostChild> &found = shown.Read.Children;
   std::size_t entryBytes = shown.Kept.size() * sizeof(Entry);
-  l.Block.reset(new char[entryBytes + shown.NameBytes]);
-  l.Entries = reinterpret_cast<Entry *>(l.Block.get());
+  std::size_t blockBytes = entryBytes + shown.NameBytes;
+  char *block = blockBytes ? new char[blockBytes] : nullptr;
+  l.Entries = reinterpret_cast<Entry *>(block);
   l.Count = static_cast<uint32_t>(shown.Kept.size());
   uint32_t first = shown.ToRead ? store_->Add(shown.ToRead) : NoListing;
   uint32_t next = first;
@@ -538,7 +547,7 @@ uint32_t HostDrive::LayOut(uint32_t index, Listing &l, const Shown &shown,
     e->Dev = c.Dev;
     e->Ino = c.Ino;
     e->NameAt = nameAt;
-    std::memcpy(l.Block.get() + nameAt, c.Name.c_str(), c.Name.size() + 1);
+    std::memcpy(block + nameAt, c.Name.c_str(), c.Name.size() + 1);
     nameAt += static_cast<uint32_t>(c.Name.size() + 1);
     if (!shown.Kept[k].Read || first == NoListing) continue;
     e->Contents = next;

@@ -14,7 +14,8 @@ constexpr std::size_t MaxDirText = 66;
 
 // Offsets of our search state in the DTA's 21 reserved bytes: the drive,
 // the mask in FCB form and the attributes as DOS keeps them, then our own
-// search number (1-based, 0 = none) and the index of the next match.
+// search number (never used twice, 0 = none) and the index of the next
+// match.
 constexpr std::size_t DtaDrive = 0;
 constexpr std::size_t DtaMask = 1;
 constexpr std::size_t DtaAttr = 12;
@@ -208,16 +209,23 @@ void DosKernel::SetDta(DosFindRecord *dta) {
   dta_ = dta ? dta : &defaultDta_;
 }
 
+DosKernel::Search *DosKernel::SearchOf(const DosFindRecord &dta) {
+  uint32_t id = GetLong(dta.Reserved + DtaSearch);
+  for (Search &search : searches_)
+    if (search.Id == id && id != 0) return &search;
+  return nullptr;
+}
+
 void DosKernel::EndSearch(DosFindRecord &dta) {
   // Only the DTA a search was started in ends it: the reserved bytes of a
   // DTA never used may hold anything.
-  uint32_t id = GetLong(dta.Reserved + DtaSearch);
-  if (id >= 1 && id <= searches_.size() && searches_[id - 1].Dta == &dta) {
-    searches_[id - 1].Live = false;
+  Search *search = SearchOf(dta);
+  if (search && search->Dta == &dta) {
     // Its room serves the next search.
-    spare_ = std::move(searches_[id - 1].Matches);
+    spare_ = std::move(search->Matches);
     spare_.clear();
-    searches_[id - 1].Matches = {};
+    if (search != &searches_.back()) *search = std::move(searches_.back());
+    searches_.pop_back();
   }
   PutLong(dta.Reserved + DtaSearch, 0);
 }
@@ -242,7 +250,7 @@ uint16_t DosKernel::FindFirst(const std::string &given, uint16_t attributes) {
   if (uint16_t error = DriveAt(letter)->List(dir, listed_)) return error;
   FcbName mask = ToFcb(namePart);
   Search search;
-  search.Live = true;
+  search.Id = nextSearch_++;
   search.Dta = &dta;
   search.Matches = std::move(spare_);
   auto offer = [&](const DosEntry &entry) {
@@ -256,11 +264,12 @@ uint16_t DosKernel::FindFirst(const std::string &given, uint16_t attributes) {
   for (const DosEntry &entry : listed_)
     offer(entry);
   if (search.Matches.empty()) return DosErrNoMoreFiles;
+  uint32_t id = search.Id;
   searches_.push_back(std::move(search));
   dta.Reserved[DtaDrive] = static_cast<uint8_t>(letter - 'A' + 1);
   std::memcpy(dta.Reserved + DtaMask, mask.data(), mask.size());
   dta.Reserved[DtaAttr] = static_cast<uint8_t>(attributes);
-  PutLong(dta.Reserved + DtaSearch, static_cast<uint32_t>(searches_.size()));
+  PutLong(dta.Reserved + DtaSearch, id);
   PutLong(dta.Reserved + DtaNext, 0);
   return Deliver(dta);
 }
@@ -270,10 +279,9 @@ uint16_t DosKernel::FindNext() {
 }
 
 uint16_t DosKernel::Deliver(DosFindRecord &dta) {
-  uint32_t id = GetLong(dta.Reserved + DtaSearch);
-  if (id < 1 || id > searches_.size() || !searches_[id - 1].Live)
-    return DosErrNoMoreFiles;
-  const Search &search = searches_[id - 1];
+  const Search *live = SearchOf(dta);
+  if (!live) return DosErrNoMoreFiles;
+  const Search &search = *live;
   uint32_t next = GetLong(dta.Reserved + DtaNext);
   if (next >= search.Matches.size()) {
     EndSearch(dta);

@@ -39,8 +39,10 @@ public:
   uint16_t FindNext();                                              // 4Fh
 
 private:
+  // A search still going on; one that ended is dropped, and its number
+  // answers "no more files".
   struct Search {
-    bool Live = false;
+    uint32_t Id = 0;
     const DosFindRecord *Dta = nullptr; // where find first put it
     std::vector<DosEntry> Matches;
   };
@@ -65,6 +67,7 @@ private:
   // Walks the components of text from the root or from the drive's current
   // directory into walked_, each named one entered with CanEnter.
   uint16_t Walk(char letter, std::string_view text);
+  Search *SearchOf(const DosFindRecord &dta);
   void EndSearch(DosFindRecord &dta);
   uint16_t Deliver(DosFindRecord &dta);
 
@@ -74,6 +77,7 @@ private:
   DosFindRecord defaultDta_{};
   DosFindRecord *dta_ = &defaultDta_;
   std::vector<Search> searches_;
+  uint32_t nextSearch_ = 1;
   std::array<Known, 26> known_;
   DosPath walked_;               // the last walk's result
   std::vector<DosEntry> listed_; // the last directory listed

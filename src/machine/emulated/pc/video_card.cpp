@@ -183,10 +183,13 @@ uint8_t VideoCard::ReadStatus() {
     throw MachineHang{"the status port was read a million times in a row "
                       "without a video access"};
   if (kind_ == Adapter::Mda) return lastStatus_ = 0xFF;
-  uint32_t now = statusClock_++;
+  // The read's place in each cycle, kept as counters: the program reads
+  // the port a few times for every cell it writes.
   uint8_t value = 0;
-  if (now % 5 >= 3) value |= 0x01;
-  if (now % 89 < 3) value |= 0x08;
+  if (horizontalPhase_ >= 3) value |= 0x01;
+  if (verticalPhase_ < 3) value |= 0x08;
+  if (++horizontalPhase_ == 5) horizontalPhase_ = 0;
+  if (++verticalPhase_ == 89) verticalPhase_ = 0;
   if (!(value & 0x01)) {
     clearSinceWrite_ = true;
     clearSinceRead_ = true;
@@ -201,6 +204,10 @@ bool VideoCard::Reachable(uint16_t seg, uint32_t offset, uint32_t bytes) const {
 VideoWrite VideoCard::Record(uint16_t offset, bool interruptsOff, bool block,
                              uint16_t cells, bool &freshFlag) {
   statusPollsInARow_ = 0;
+  if (!record_) {
+    freshFlag = false;
+    return {};
+  }
   VideoWrite access;
   access.Offset = offset;
   access.InterruptsOff = interruptsOff;

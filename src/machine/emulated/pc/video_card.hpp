@@ -89,7 +89,8 @@ private:
   uint8_t cursorRow_ = 0;
   uint8_t shapeStart_ = 6;
   uint8_t shapeEnd_ = 7;
-  uint32_t statusClock_ = 0;
+  uint8_t horizontalPhase_ = 0; // reads of the status port, modulo 5
+  uint8_t verticalPhase_ = 0;   // and modulo 89
   uint32_t statusPollsInARow_ = 0;
   uint8_t lastStatus_ = 0;
   bool clearSinceWrite_ = false;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -82,6 +83,8 @@ int main(int argc, char **argv) {
       pending.pop_front();
       return;
     }
+    p.HurryVideo(false); // as the front end does: this screen is shown
+    sequences.Prepare();
     if (timing)
       times.emplace_back(
           steps[next - 1].Kind,
@@ -96,6 +99,7 @@ int main(int argc, char **argv) {
     std::vector<uint16_t> keys = sequences.For(step.What, typed);
     if (keys.empty()) return; // nothing to do: timed as nothing
     pending.assign(keys.begin() + 1, keys.end());
+    p.HurryVideo(!pending.empty());
     p.PushKey(keys.front());
   });
   try {
@@ -114,5 +118,8 @@ int main(int argc, char **argv) {
                 kind, v.size(), Percentile(v, 0.5), Percentile(v, 0.9),
                 *std::max_element(v.begin(), v.end()));
   }
+  if (std::getenv("KEYS_ALL"))
+    for (const auto &[k, ms] : times)
+      std::printf("%s %.3f\n", k.c_str(), ms);
   return 0;
 }

@@ -85,6 +85,7 @@ public:
     ShowNote();
     terminal_.Status().SetPath(SelectedHostPath(pc_));
     Show();
+    sequences_.Prepare(); // while the user looks at the screen
     TakeKey();
     Waiting = 0;
   }
@@ -131,6 +132,8 @@ public:
     std::vector<uint16_t> keys = sequences_.For(*gesture, Clock::now());
     if (keys.empty()) return false;
     pending_.assign(keys.begin() + 1, keys.end());
+    // The screens before the last one are never shown (a long move).
+    pc_.HurryVideo(!pending_.empty());
     pc_.PushKey(keys.front());
     return true;
   }
@@ -171,6 +174,8 @@ public:
       pending_.clear();
       return false;
     }
+    // The screen after this key is shown only when no key follows it.
+    pc_.HurryVideo(pending_.size() > 1);
     pc_.PushKey(pending_.front());
     pending_.pop_front();
     return true;

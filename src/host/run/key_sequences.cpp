@@ -39,30 +39,6 @@ char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool StartsWith(NodeRef node, const std::string &prefix) {
-  BoundedString<12> name = Name(node);
-  if (name.Length() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (Upper(name[static_cast<uint8_t>(i)]) != prefix[i]) return false;
-  return true;
-}
-
-// The first node after start (or start itself when withStart), round the
-// end of the list to its head, whose name starts with prefix: its
-// distance from start in list order, the step round the end counting as
-// one; -1 when there is none but start.
-int FindFrom(NodeRef start, const std::string &prefix, bool withStart) {
-  if (withStart && StartsWith(start, prefix)) return 0;
-  int steps = 0;
-  for (NodeRef node = start;;) {
-    node = Next(node);
-    ++steps;
-    if (node == NoNode) node = ListHead(); // round to the top
-    if (node == start) return -1;          // every node seen
-    if (StartsWith(node, prefix)) return steps;
-  }
-}
-
 // The keys from the selection to the node steps further on in list order,
 // counted round the end: Downs, or Home and Downs when it lies above.
 std::vector<uint16_t> ForwardTo(NodeRef from, int steps) {
@@ -146,6 +122,47 @@ std::vector<uint16_t> KeySequences::For(const Gesture &gesture,
   if (ch == 'q') return {Esc};
   if (ch > ' ' && ch < 0x7F) return TypeToFind(ch, now);
   return {gesture.Word};
+}
+
+void KeySequences::Prepare() {
+  NodeRef head = ListHead();
+  if (head == indexedHead_ || head == NoNode) return;
+  indexedHead_ = head;
+  names_.clear();
+  for (NodeRef node = head; node != NoNode; node = Next(node)) {
+    BoundedString<12> name = ::Name(node);
+    Name entry{{}, name.Length()};
+    for (uint8_t i = 0; i < name.Length(); ++i)
+      entry.Text[i] = Upper(name[i]);
+    if (node >= placeOf_.size()) placeOf_.resize(node + 1u + node / 2u);
+    placeOf_[node] = static_cast<uint32_t>(names_.size());
+    names_.push_back(entry);
+  }
+}
+
+// The first node after start (or start itself when withStart), round the
+// end of the list to its head, whose name starts with prefix: its
+// distance from start in list order, the step round the end counting as
+// one; -1 when there is none but start.
+int KeySequences::FindFrom(NodeRef start, const std::string &prefix,
+                           bool withStart) {
+  Prepare();
+  auto startsWith = [&](uint32_t place) {
+    const Name &name = names_[place];
+    if (name.Length < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+      if (name.Text[i] != prefix[i]) return false;
+    return true;
+  };
+  const uint32_t from = placeOf_[start];
+  const uint32_t count = static_cast<uint32_t>(names_.size());
+  if (withStart && startsWith(from)) return 0;
+  for (uint32_t place = from + 1; place < count; ++place)
+    if (startsWith(place)) return static_cast<int>(place - from);
+  // Round the end: the head is one step after the last.
+  for (uint32_t place = 0; place < from; ++place)
+    if (startsWith(place)) return static_cast<int>(count - from + place);
+  return -1;
 }
 
 std::vector<uint16_t> KeySequences::TypeToFind(char typed,

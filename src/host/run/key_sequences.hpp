@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/terminal/gesture.hpp"
+#include "tree/dir_node.hpp"
 
 namespace host {
 
@@ -34,11 +35,28 @@ public:
   // on its way that the tree shows; a long move like End's.
   std::vector<uint16_t> OpenAt(const std::string &dosPath) const;
 
+  // Makes ready what typing to find searches (the names of the list on
+  // show), so no letter waits for it; at once when it is ready already.
+  // Called while the program waits for a key, after the screen is shown.
+  void Prepare();
+
 private:
   std::vector<uint16_t> TypeToFind(char typed, Clock::time_point now);
+  int FindFrom(NodeRef start, const std::string &prefix, bool withStart);
 
   std::string typed_; // the letters typed so far, upper case
   Clock::time_point lastTyped_{};
+  // The names of the current list in list order, upper case (a letter
+  // searches 300k of them in a millisecond, not their nodes), and each
+  // node's place among them, by handle (the emulated PC's handles are
+  // numbers from 1 up).
+  struct Name {
+    char Text[12];
+    uint8_t Length;
+  };
+  NodeRef indexedHead_ = NoNode;
+  std::vector<Name> names_;
+  std::vector<uint32_t> placeOf_;
 };
 
 } // namespace host

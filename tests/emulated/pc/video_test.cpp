@@ -140,6 +140,36 @@ TEST(StatusPort, RetraceBitsComeAndGoAsItIsRead) {
   EXPECT_LT(bit3Set, bit0Set) << "vertical retrace is the rarer one";
 }
 
+TEST(StatusPort, InAHurryEachWaitEndsAtItsFirstReadAndWritesStayInRetrace) {
+  auto pc = emutest::InstalledPc();
+  pc->HurryVideo(true);
+  for (uint16_t cell = 0; cell < 50; ++cell) {
+    int reads = 0;
+    while (++reads, PortIn(0x3DA) & 1) {
+    }
+    EXPECT_LE(reads, cell == 0 ? 2 : 1)
+        << "the end of a retrace, cell " << cell;
+    DisableInterrupts();
+    reads = 0;
+    while (++reads, !(PortIn(0x3DA) & 0x09)) {
+    }
+    EXPECT_EQ(reads, 1) << "the next retrace, cell " << cell;
+    VideoPoke(0xB800, static_cast<uint16_t>(2 * cell), 0x1E41);
+    EnableInterrupts();
+  }
+  ASSERT_EQ(pc->VideoWrites().size(), 50u);
+  for (const emu::VideoWrite &w : pc->VideoWrites()) {
+    EXPECT_TRUE(w.InRetrace);
+    EXPECT_TRUE(w.FreshInterval);
+    EXPECT_TRUE(w.InterruptsOff);
+  }
+  pc->HurryVideo(false); // the cycles as ever: bit 0 on 2 reads of 5
+  int set = 0;
+  for (int i = 0; i < 5; ++i)
+    set += PortIn(0x3DA) & 1;
+  EXPECT_EQ(set, 2);
+}
+
 TEST(StatusPort, MonochromeHasNoneAndHangsAWaitingLoop) {
   auto pc = emutest::InstalledPc(Adapter::Mda, 7);
   EXPECT_EQ(PortIn(0x3DA), 0xFF);

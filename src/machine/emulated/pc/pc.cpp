@@ -129,6 +129,10 @@ uint64_t Pc::VideoGeneration() const {
 bool Pc::PushKey(uint16_t word) {
   return impl_->Keys.Push(word);
 }
+void Pc::HurryVideo(bool hurry) {
+  impl_->Video.SetHurry(hurry);
+}
+
 bool Pc::WaitIsPoll() const {
   return impl_->Polling;
 }

@@ -95,6 +95,9 @@ public:
   const std::vector<VideoWrite> &VideoReads() const;
   void ClearVideoReads();
   bool InterruptsEnabled() const;
+  // While on, the screens drawn are not shown (a long move of many keys):
+  // the status port lets the program write each cell at once.
+  void HurryVideo(bool hurry);
   // Raised after every change of video memory or cursor (front ends redraw).
   uint64_t VideoGeneration() const;
 

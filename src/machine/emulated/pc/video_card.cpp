@@ -186,10 +186,14 @@ uint8_t VideoCard::ReadStatus() {
   // The read's place in each cycle, kept as counters: the program reads
   // the port a few times for every cell it writes.
   uint8_t value = 0;
-  if (horizontalPhase_ >= 3) value |= 0x01;
-  if (verticalPhase_ < 3) value |= 0x08;
-  if (++horizontalPhase_ == 5) horizontalPhase_ = 0;
-  if (++verticalPhase_ == 89) verticalPhase_ = 0;
+  if (hurry_) {
+    value = (lastStatus_ & 0x01) ? 0x00 : 0x01;
+  } else {
+    if (horizontalPhase_ >= 3) value |= 0x01;
+    if (verticalPhase_ < 3) value |= 0x08;
+    if (++horizontalPhase_ == 5) horizontalPhase_ = 0;
+    if (++verticalPhase_ == 89) verticalPhase_ = 0;
+  }
   if (!(value & 0x01)) {
     clearSinceWrite_ = true;
     clearSinceRead_ = true;

@@ -55,6 +55,11 @@ public:
   // horizontal retrace) is set on 2 reads of every 5, bit 3 (vertical
   // retrace) on 3 reads of every 89. The MDA answers FFh.
   uint8_t ReadStatus();
+  // For screens no one sees (a front end's long move): the status port
+  // answers in turn "not in retrace" and "in retrace", so each wait of the
+  // program for the one or the other ends at its first read. Video memory
+  // is written as ever.
+  void SetHurry(bool hurry) { hurry_ = hurry; }
 
   // Direct access by the program at seg:offset; a segment that is not this
   // adapter's, or an offset beyond its memory, reaches nothing (reads give
@@ -89,6 +94,7 @@ private:
   uint8_t cursorRow_ = 0;
   uint8_t shapeStart_ = 6;
   uint8_t shapeEnd_ = 7;
+  bool hurry_ = false;
   uint8_t horizontalPhase_ = 0; // reads of the status port, modulo 5
   uint8_t verticalPhase_ = 0;   // and modulo 89
   uint32_t statusPollsInARow_ = 0;

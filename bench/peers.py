@@ -1,27 +1,43 @@
 #!/usr/bin/env python3
-"""dirpick's scan beside find, fd, tree and ncdu, whole process against
-whole process, warm cache, in the same run.
+"""dirpick's first screen beside find, fd, tree and ncdu, whole process
+against whole process, warm cache, in the same run; and its keys.
 
-    bench/peers.py BUILD/bench/dirpick_scan [--cpus 0,1] [--rounds 5]
+    bench/peers.py BUILD [--cpus 0,1] [--rounds 5] [--sizes 10000,100000]
+
+BUILD is a build folder (build/release): dirpick itself runs in a
+pseudo-terminal of 80 x 25 on the tree as its only drive, and is timed
+from its start to its first screen of the tree (the key help's text in
+its output); its peak memory (VmHWM) is read then. Beside it, in the same
+rounds: find DIR -xdev -type d, fd -u -t d . DIR with all its threads and
+with -j1, tree -d DIR and ncdu, all writing to /dev/null; their peak
+memory from GNU time. Each round runs every command once, in an order
+turned by one place each round. Then BUILD/bench/dirpick_keys times Down,
+PgDn, End and letters on the 100k and 300k trees.
 
 Makes (once, kept under $DIRPICK_BENCH_DIR, default /tmp/dirpick-bench)
 wide and deep trees of 10k, 100k and 300k folders and a copy of /usr/share
-(hard links where it can), runs every command once to warm the cache, then
-each in turn for the rounds, and prints the median wall time of each, the
-ratio dirpick / peer, and the median peak memory (RSS). --cpus runs every
-command under taskset on those CPUs only. Not a test: timings depend on the
-machine and on what else runs on it.
+(hard links where it can). Without --cpus it measures twice: on all cores
+and on CPUs 0 and 1 (taskset). Not a test: timings depend on the machine
+and on what else runs on it, so it prints the load average with each
+table.
 """
 import argparse
 import collections
 import os
+import pty
+import select
 import shutil
+import signal
 import statistics
+import struct
 import subprocess
 import sys
+import termios
+import fcntl
 import time
 
 BASE = os.environ.get("DIRPICK_BENCH_DIR", "/tmp/dirpick-bench")
+FIRST_SCREEN = b"Navigate tree"
 
 
 def name_of(i):
@@ -112,53 +128,158 @@ def run(command):
         return wall, int(f.read().split()[-1]) / 1024.0
 
 
+def first_screen(command):
+    """Seconds from the start of dirpick in a pty to its first screen of
+    the tree, and its peak RSS (MB) then; it is ended with Esc."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.environ["TERM"] = "xterm"
+        os.execvp(command[0], command)
+    start = time.monotonic()
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    seen = b""
+    wall = None
+    peak = 0.0
+    while wall is None:
+        ready, _, _ = select.select([fd], [], [], 60)
+        if not ready:
+            break
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            break
+        if not chunk:
+            break
+        seen = seen[-64:] + chunk
+        if FIRST_SCREEN in seen:
+            wall = time.monotonic() - start
+            with open("/proc/%d/status" % pid) as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        peak = int(line.split()[1]) / 1024.0
+    try:
+        os.write(fd, b"\x1b")
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([fd], [], [], 0.2)
+            if ready:
+                try:
+                    if not os.read(fd, 65536):
+                        break
+                except OSError:
+                    break
+            if os.waitpid(pid, os.WNOHANG)[0] == pid:
+                pid = 0
+                break
+    finally:
+        if pid:
+            os.kill(pid, signal.SIGTERM)
+            os.waitpid(pid, 0)
+        os.close(fd)
+    if wall is None:
+        sys.exit("no first screen: %s" % " ".join(command))
+    return wall, peak
+
+
+def folders_in(tree):
+    out = subprocess.run(["find", tree, "-xdev", "-type", "d"],
+                         stdout=subprocess.PIPE, check=True).stdout
+    return out.count(b"\n")
+
+
+def load():
+    return "load average %.1f" % os.getloadavg()[0]
+
+
+def screen_table(args, trees, cpus):
+    prefix = ["taskset", "-c", cpus] if cpus else []
+    fd = shutil.which("fdfind") or shutil.which("fd")
+    dirpick = os.path.join(args.build, "src", "host", "dirpick")
+    peers = collections.OrderedDict([
+        ("dirpick", lambda d: prefix + [dirpick, "--drive", "C=" + d, d]),
+        ("find", lambda d: prefix + ["find", d, "-xdev", "-type", "d"]),
+        ("fd", lambda d: prefix + [fd, "-u", "-t", "d", ".", d]),
+        ("fd -j1", lambda d: prefix + [fd, "-j1", "-u", "-t", "d", ".", d]),
+        ("tree -d", lambda d: prefix + ["tree", "-d", d]),
+        ("ncdu", lambda d: prefix + ["ncdu", "-x", "-0", "-o", "/dev/null",
+                                     d]),
+    ])
+    names = list(peers)
+    print("%s; %d rounds, the order turned each round, medians; warm "
+          "cache; %s at the start"
+          % ("CPUs " + cpus if cpus else "all %d CPUs" % os.cpu_count(),
+             args.rounds, load()))
+    print()
+    print("| tree | folders | dirpick s | / find | / fd | / fd -j1 "
+          "| / tree -d | / ncdu | dirpick B/folder | find MB | fd MB |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
+    for label, tree, count in trees:
+        times = collections.defaultdict(list)
+        rss = collections.defaultdict(list)
+        measure = {n: (first_screen if n == "dirpick" else run)
+                   for n in names}
+        for name in names:
+            measure[name](peers[name](tree))  # warm the cache
+        for r in range(args.rounds):
+            for name in names[r % len(names):] + names[:r % len(names)]:
+                wall, peak = measure[name](peers[name](tree))
+                times[name].append(wall)
+                rss[name].append(peak)
+        med = {n: statistics.median(times[n]) for n in names}
+        mem = {n: statistics.median(rss[n]) for n in names}
+        ours = med["dirpick"]
+        print("| %s | %d | %.3f | %.2f | %.2f | %.2f | %.2f | %.2f | %.0f "
+              "| %.0f | %.0f |"
+              % (label, count, ours, ours / med["find"], ours / med["fd"],
+                 ours / med["fd -j1"], ours / med["tree -d"],
+                 ours / med["ncdu"], mem["dirpick"] * 1048576 / count,
+                 mem["find"], mem["fd"]))
+        sys.stdout.flush()
+    print()
+    print("(%s at the end)" % load())
+    print()
+
+
+def key_table(args, trees):
+    keys = os.path.join(args.build, "bench", "dirpick_keys")
+    print("Keys on the emulated PC, from the key to the program's next wait "
+          "(dirpick_keys; %s):" % load())
+    print()
+    print("| tree | key | count | median ms | p90 ms | max ms |")
+    print("|---|---|---|---|---|---|")
+    for label, tree, _ in trees:
+        if not label.endswith(("100k", "300k")):
+            continue
+        out = subprocess.run([keys, tree], stdout=subprocess.PIPE,
+                             check=True, text=True).stdout
+        for line in out.splitlines():
+            kind, rest = line[:12].strip(), line[12:].split()
+            print("| %s | %s | %s | %s | %s | %s |"
+                  % (label, kind, rest[0][2:], rest[2], rest[5], rest[8]))
+    print()
+
+
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("scan", help="the dirpick_scan program")
+    ap.add_argument("build", help="the build folder, for example "
+                    "build/release")
     ap.add_argument("--cpus", help="taskset CPU list, for example 0,1")
     ap.add_argument("--rounds", type=int, default=5)
     ap.add_argument("--sizes", default="10000,100000,300000")
+    ap.add_argument("--no-keys", action="store_true")
     args = ap.parse_args()
-    prefix = ["taskset", "-c", args.cpus] if args.cpus else []
-    fd = shutil.which("fdfind") or shutil.which("fd")
     trees = []
     for count in [int(n) for n in args.sizes.split(",")]:
         for shape in ("wide", "deep"):
-            trees.append(("%s %dk" % (shape, count // 1000),
-                          make_tree(shape, count)))
-    trees.append(("copy of /usr/share", copy_of("/usr/share")))
-
-    peers = collections.OrderedDict([
-        ("dirpick", lambda d: [os.path.abspath(args.scan), d]),
-        ("find", lambda d: ["find", d, "-xdev", "-type", "d"]),
-        ("fd", lambda d: [fd, "-t", "d", "-u", ".", d]),
-        ("tree -d", lambda d: ["tree", "-d", d]),
-        ("ncdu", lambda d: ["ncdu", "-x", "-0", "-o", "/dev/null", d]),
-    ])
-    cpus = args.cpus or "all %d" % os.cpu_count()
-    print("CPUs: %s; %d rounds, median; warm cache" % (cpus, args.rounds))
-    print()
-    print("| tree | dirpick s | / find | / fd | / tree -d | / ncdu "
-          "| RSS MB dirpick | find | fd |")
-    print("|---|---|---|---|---|---|---|---|---|")
-    for label, tree in trees:
-        times = collections.defaultdict(list)
-        rss = collections.defaultdict(list)
-        for name, cmd in peers.items():
-            run(prefix + cmd(tree))  # warm the cache
-        for _ in range(args.rounds):
-            for name, cmd in peers.items():
-                wall, peak = run(prefix + cmd(tree))
-                times[name].append(wall)
-                rss[name].append(peak)
-        med = {n: statistics.median(times[n]) for n in peers}
-        mem = {n: statistics.median(rss[n]) for n in peers}
-        ours = med["dirpick"]
-        print("| %s | %.3f | %.2f | %.2f | %.2f | %.2f | %.0f | %.0f | %.0f |"
-              % (label, ours, ours / med["find"], ours / med["fd"],
-                 ours / med["tree -d"], ours / med["ncdu"], mem["dirpick"],
-                 mem["find"], mem["fd"]))
-        sys.stdout.flush()
+            tree = make_tree(shape, count)
+            trees.append(("%s %dk" % (shape, count // 1000), tree,
+                          folders_in(tree)))
+    share = copy_of("/usr/share")
+    trees.append(("copy of /usr/share", share, folders_in(share)))
+    for cpus in ([args.cpus] if args.cpus else [None, "0,1"]):
+        screen_table(args, trees, cpus)
+    if not args.no_keys:
+        key_table(args, trees)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
-// The keys the front end adds (PgDn, PgUp, End, q, letters, the mouse) are
-// sequences of the program's own keys: each run driven by them shows,
-// screen for screen, what the same run shows driven by the plain keys.
+// The keys the front end adds (PgDn, PgUp, End, q, letters, the mouse, the
+// start highlight) are sequences of the program's own keys: each run
+// driven by them, the screens in between drawn in a hurry, shows, screen
+// for screen and cell for cell, what the same run shows driven by the
+// plain keys.
 #include "host/run/key_sequences.hpp"
 
 #include <gtest/gtest.h>
@@ -58,9 +60,12 @@ Screen Capture(const emu::Pc &pc) {
 }
 
 // Runs the program; at each wait with nothing queued the screen is kept
-// and step(n) gives the keys of step n (nothing: the screen stays).
+// and step(n) gives the keys of step n (nothing: the screen stays). In a
+// long move, as the front end gives one, the screens before the last key
+// are drawn with the video in a hurry.
 Outcome Drive(std::size_t steps,
-              const std::function<std::vector<uint16_t>(std::size_t)> &step) {
+              const std::function<std::vector<uint16_t>(std::size_t)> &step,
+              bool longMoves = true) {
   emu::Pc::Config config;
   emu::Pc pc(config);
   emu::LoadFixture(pc, Fixture(), "keys.fix");
@@ -76,6 +81,7 @@ Outcome Drive(std::size_t steps,
       if (next == steps) throw emu::ProgramStopped{};
       queued = step(next++);
     }
+    p.HurryVideo(longMoves && queued.size() > 1);
     p.PushKey(queued.front());
     queued.erase(queued.begin());
   });
@@ -126,8 +132,10 @@ Outcome DriveGestures(const std::vector<Timed> &gestures) {
   });
 }
 
+// The plain keys, each screen drawn as ever.
 Outcome DrivePlain(const std::vector<std::vector<uint16_t>> &keys) {
-  return Drive(keys.size(), [&](std::size_t i) { return keys[i]; });
+  return Drive(
+      keys.size(), [&](std::size_t i) { return keys[i]; }, false);
 }
 
 std::vector<uint16_t> Times(int n, uint16_t key) {

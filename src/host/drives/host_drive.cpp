@@ -400,15 +400,15 @@ int HostDrive::OpenOnceFree(Listing &l, bool &starved) {
 // there is room for it, makes sure the program asks for that node.
 void HostDrive::KeepWhatMemoryAllows(Listing &l) {
   NoteMemoryRanOut();
+  delete[] reinterpret_cast<char *>(l.Entries);
   l.Count = 0;
   l.Entries = nullptr;
-  l.Block.reset(new (std::nothrow) char[sizeof(Entry) + 2]);
-  if (l.Block) {
-    l.Entries = new (l.Block.get()) Entry{};
+  if (char *block = new (std::nothrow) char[sizeof(Entry) + 2]) {
+    l.Entries = new (block) Entry{};
     std::memcpy(l.Entries->Dos, "~", 2);
     l.Entries->Attr = 0x10;
     l.Entries->NameAt = sizeof(Entry);
-    std::memcpy(l.Block.get() + sizeof(Entry), "~", 2);
+    std::memcpy(block + sizeof(Entry), "~", 2);
     l.Count = 1;
   }
   MarkDone(l);

@@ -63,6 +63,7 @@ TEST(ColourTest, BeyondSixteenColoursTheVgaRgbOrTheNearestFixedColour) {
   for (const auto &c : cases) {
     EXPECT_EQ(VgaRgb(c.Pc), c.Rgb) << c.Pc;
     EXPECT_EQ(Nearest256(c.Rgb), c.Of256) << c.Pc;
+    EXPECT_EQ(Vga256(c.Pc), c.Of256) << c.Pc;
   }
   // The highlight, bright white on light grey, as the terminal gets it.
   CellStyle s = StyleOf(0x7F, Palette::Direct, false);

@@ -19,8 +19,8 @@ CellStyle StyleOf(uint8_t attr, Palette palette, bool mda) {
     s.Bg = DirectColour(VgaRgb(bg));
     break;
   case Palette::Colours256:
-    s.Fg = Nearest256(VgaRgb(fg));
-    s.Bg = Nearest256(VgaRgb(bg));
+    s.Fg = Vga256(fg);
+    s.Bg = Vga256(bg);
     break;
   case Palette::Colours16:
     s.Fg = AnsiColour(fg);

@@ -43,6 +43,17 @@ int Nearest256(uint32_t rgb) {
   return best;
 }
 
+int Vga256(int pc) {
+  static const struct Table {
+    int Of[16];
+    Table() : Of() {
+      for (int n = 0; n < 16; ++n)
+        Of[n] = Nearest256(VgaRgb(n));
+    }
+  } table;
+  return table.Of[pc & 15];
+}
+
 int DirectColour(uint32_t rgb) {
   return rgb == 0 ? 0x010101 : static_cast<int>(rgb);
 }

@@ -16,6 +16,10 @@ uint32_t VgaRgb(int pc);
 // terminal's own palette, which the user may have changed).
 int Nearest256(uint32_t rgb);
 
+// Nearest256 of VgaRgb(pc), from a table made on the first call (cells
+// are styled one by one as they change).
+int Vga256(int pc);
+
 // The colour number of rgb on a direct-colour terminal (terminfo's RGB
 // entries, colour number = 0xRRGGBB). Those entries send 0-7 as the
 // terminal's own palette colours, so black goes as 010101, which no eye

@@ -7,6 +7,7 @@
 
 #include "app/driver.hpp"
 #include "machine/emulated/drives/memory_drive.hpp"
+#include "machine/emulated/formats/fixture.hpp"
 #include "machine/machine.hpp"
 #include "platform/console.hpp"
 #include "support.hpp"
@@ -198,6 +199,86 @@ TEST(Program, ABrowsedTreeMayHoldAPathOf54ButNot55) {
     ASSERT_TRUE(run.Ended) << c.last;
     EXPECT_EQ(run.Waits, c.waits) << c.last;
     EXPECT_EQ(pc->WaitingKeys(), c.waiting) << c.last; // a notice keeps it
+  }
+}
+
+// The screen's rows as text, code page 437 bytes.
+std::vector<std::string> Rows(const emu::Pc &pc) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < pc.Rows(); ++y) {
+    std::string row;
+    for (int x = 0; x < 80; ++x)
+      row.push_back(static_cast<char>(pc.Cell(x, y) & 0xFF));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(Program, UpFromAPagesFirstRowShowsThePageBeforeIt) {
+  // C:\ then D10 to D59; 11 rows a page on 25 rows, so every eleventh Down
+  // opens a page on its first row.
+  std::string fixture;
+  for (int i = 10; i < 60; ++i)
+    fixture += "dir C:\\D" + std::to_string(i) + "\n";
+  for (int page : {2, 3, 4, 5}) {
+    auto pc = MakePc(fixture);
+    std::vector<uint16_t> keys((page - 1) * 11, KeyDown);
+    keys.push_back(KeyUp);
+    RunResult run = RunProgramWith(*pc, keys);
+    ASSERT_FALSE(run.Ended) << page;
+    std::vector<std::string> shown; // the names on the rows, in order
+    for (const std::string &row : Rows(*pc))
+      if (std::size_t at = row.find("\xC4 D"); at != std::string::npos)
+        shown.push_back(row.substr(at + 2, 3));
+    std::vector<std::string> want;
+    int first = 9 + (page - 2) * 11; // the previous page's first row
+    for (int i = first == 9 ? 10 : first; i < first + 11; ++i)
+      want.push_back("D" + std::to_string(i)); // C:\ heads the first page
+    EXPECT_EQ(shown, want) << page;
+    std::string strip = "Selected path is C:\\D" + std::to_string(first + 10);
+    bool found = false;
+    for (const std::string &row : Rows(*pc))
+      found = found || row.find(strip) != std::string::npos;
+    EXPECT_TRUE(found) << strip;
+  }
+}
+
+TEST(Program, ATreeTooDeepAndTooBigGetsTheNoticeOfWhatCameFirst) {
+  // Ten records of node memory; a chain of seven levels of 8 characters,
+  // whose sixth already passes 54. Met before memory runs out: the tree is
+  // too long, whatever memory did after; memory out first: not enough
+  // memory.
+  std::string chain, path = "C:";
+  for (int level = 1; level <= 7; ++level) {
+    path += "\\ABCDEFGH";
+    chain += "dir " + path + "\n";
+  }
+  const struct {
+    const char *What;
+    std::string Fixture;
+    const char *Notice;
+  } cases[] = {
+      {"too long first",
+       chain + "dir C:\\X1\ndir C:\\X2\ndir C:\\X1\\Y1\ndir C:\\X1\\Y2\n",
+       "is too long"},
+      {"memory first",
+       "dir C:\\X1\ndir C:\\X2\ndir C:\\X3\ndir C:\\X4\ndir C:\\X5\n"
+       "dir C:\\X6\n" +
+           chain,
+       "Not enough memory"},
+  };
+  for (const auto &c : cases) {
+    emu::Pc::Config config;
+    config.NodeLimit = 10;
+    emu::Pc pc(config);
+    emu::LoadFixture(pc, c.Fixture, "test");
+    pc.Install();
+    RunResult run = RunProgramWith(pc, {});
+    ASSERT_FALSE(run.Ended) << c.What; // waits at the notice
+    bool found = false;
+    for (const std::string &row : Rows(pc))
+      found = found || row.find(c.Notice) != std::string::npos;
+    EXPECT_TRUE(found) << c.What;
   }
 }
 

@@ -47,6 +47,35 @@ TEST(ColourTest, OnEightColoursBrightIsBoldOfTheNearestColour) {
   EXPECT_FALSE(s.Bold);
 }
 
+TEST(ColourTest, MonochromeShowsLightBackgroundsReversedAndMdaUnderlines) {
+  const struct {
+    uint8_t Attr;
+    bool Mda;
+    bool Reverse, Bold, Underline, Blink;
+  } cases[] = {
+      {0x07, false, false, false, false, false}, // plain text
+      {0x0F, false, false, true, false, false},  // bright: bold
+      {0x70, false, true, false, false, false},  // the highlight
+      {0x47, false, false, false, false, false}, // light on red: as it is
+      {0x40, false, true, false, false, false},  // black on a colour
+      {0x17, false, false, false, false, false}, // light on a dark colour
+      {0x87, false, false, false, false, true},  // blink
+      {0x01, true, false, false, true, false},   // MDA underline
+      {0x09, true, false, true, true, false},    // bright underline
+      {0x81, true, false, false, true, true},    // blinking underline
+      {0x11, true, false, false, false, false},  // not 11h
+      {0x71, true, true, false, false, false},   // nor 71h: reverse
+      {0x01, false, false, false, false, false}, // a colour card: blue
+  };
+  for (const auto &c : cases) {
+    CellStyle s = StyleOf(c.Attr, Palette::Mono, c.Mda);
+    EXPECT_EQ(s.Reverse, c.Reverse) << std::hex << int(c.Attr) << c.Mda;
+    EXPECT_EQ(s.Bold, c.Bold) << std::hex << int(c.Attr) << c.Mda;
+    EXPECT_EQ(s.Underline, c.Underline) << std::hex << int(c.Attr) << c.Mda;
+    EXPECT_EQ(s.Blink, c.Blink) << std::hex << int(c.Attr) << c.Mda;
+  }
+}
+
 TEST(ColourTest, BeyondSixteenColoursTheVgaRgbOrTheNearestFixedColour) {
   const struct {
     int Pc;

@@ -33,7 +33,8 @@ CellStyle StyleOf(uint8_t attr, Palette palette, bool mda) {
     break;
   case Palette::Mono:
     // What a monochrome screen shows: a light background (the highlight,
-    // 70h, the refusal's 47h) in reverse video, bright text in bold.
+    // 70h) or black text on a colour in reverse video, light text on a
+    // dark colour (17h, 47h) as it is, bright text in bold.
     s.Fg = 7;
     s.Bg = 0;
     s.Reverse = bg == 7 || (bg != 0 && (fg & 7) == 0);

@@ -122,6 +122,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "directory to set"},
         BadFixture{"drive C:\ncurrent Q:",
                    "t.fix:2: drive Q: is not named before this line"},
+        // 67 characters: one more than DOS keeps for a current directory.
+        BadFixture{
+            "dir C:\\ABCDEFGH.XYZ\n"
+            "dir C:\\ABCDEFGH.XYZ\\ABCDEFGH.XYZ\n"
+            "dir C:\\ABCDEFGH.XYZ\\ABCDEFGH.XYZ\\ABCDEFGH.XYZ\n"
+            "dir C:\\ABCDEFGH.XYZ\\ABCDEFGH.XYZ\\ABCDEFGH.XYZ\\ABCDEFGH.XYZ\n"
+            "dir "
+            "C:\\ABCDEFGH.XYZ\\ABCDEFGH.XYZ\\ABCDEFGH.XYZ\\ABCDEFGH."
+            "XYZ\\ABCDEFGH.XYZ\n"
+            "cd "
+            "C:\\ABCDEFGH.XYZ\\ABCDEFGH.XYZ\\ABCDEFGH.XYZ\\ABCDEFGH."
+            "XYZ\\ABCDEFGH.XYZ",
+            "t.fix:6: "
+            "C:\\ABCDEFGH.XYZ\\ABCDEFGH.XYZ\\ABCDEFGH.XYZ\\ABCDEFGH."
+            "XYZ\\ABCDEFGH.XYZ is longer than DOS lets a current "
+            "directory be (66)"},
         BadFixture{"# nothing but a comment\n", "t.fix: names no drive"}));
 
 // One folder of many entries: every entry is checked against the others

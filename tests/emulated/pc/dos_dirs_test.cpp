@@ -8,7 +8,8 @@
 namespace {
 
 // A chain of eight 8-character levels: seven fit in the 66 characters of
-// a current directory ("C:\" + 7 * 8 + 6 = 65), eight do not.
+// a current directory ("C:\" + 7 * 8 + 6 = 65), eight do not; after six,
+// ABCDEF.XY makes exactly 66 and ABCDEFG.XY 67.
 const char *const Disks = R"(
 dir      C:\TOOLS
 dir      C:\TOOLS\SRC
@@ -20,6 +21,8 @@ dir      C:\LEVEL001\LEVEL002\LEVEL003
 dir      C:\LEVEL001\LEVEL002\LEVEL003\LEVEL004
 dir      C:\LEVEL001\LEVEL002\LEVEL003\LEVEL004\LEVEL005
 dir      C:\LEVEL001\LEVEL002\LEVEL003\LEVEL004\LEVEL005\LEVEL006
+dir      C:\LEVEL001\LEVEL002\LEVEL003\LEVEL004\LEVEL005\LEVEL006\ABCDEF.XY
+dir      C:\LEVEL001\LEVEL002\LEVEL003\LEVEL004\LEVEL005\LEVEL006\ABCDEFG.XY
 dir      C:\LEVEL001\LEVEL002\LEVEL003\LEVEL004\LEVEL005\LEVEL006\LEVEL007
 dir      C:\LEVEL001\LEVEL002\LEVEL003\LEVEL004\LEVEL005\LEVEL006\LEVEL007\LEVEL008
 file     C:\TOOLS\README.TXT
@@ -28,8 +31,9 @@ notready E:
 cd       C:\TOOLS
 )";
 
-const std::string Seven =
-    "\\LEVEL001\\LEVEL002\\LEVEL003\\LEVEL004\\LEVEL005\\LEVEL006\\LEVEL007";
+const std::string Six =
+    "\\LEVEL001\\LEVEL002\\LEVEL003\\LEVEL004\\LEVEL005\\LEVEL006";
+const std::string Seven = Six + "\\LEVEL007";
 
 struct ChangeCase {
   std::string Path;
@@ -67,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"d:x", 0, "C:\\TOOLS", "D:\\X"},
         ChangeCase{Seven, 0, "C:" + Seven, "D:\\"},
         ChangeCase{Seven + "\\LEVEL008", 3, "C:\\TOOLS", "D:\\"},
+        ChangeCase{Six + "\\ABCDEF.XY", 0, "C:" + Six + "\\ABCDEF.XY", "D:\\"},
+        ChangeCase{Six + "\\ABCDEFG.XY", 3, "C:\\TOOLS", "D:\\"},
         ChangeCase{"\\NOPE", 3, "C:\\TOOLS", "D:\\"},
         ChangeCase{"README.TXT", 3, "C:\\TOOLS", "D:\\"},
         ChangeCase{"\\TOOLS\\*", 3, "C:\\TOOLS", "D:\\"},

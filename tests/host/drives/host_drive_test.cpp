@@ -152,6 +152,21 @@ TEST_F(HostDriveTest, VanishedFolderIsNotReady) {
   EXPECT_EQ(drive.CanEnter({"SUB"}), 152);
 }
 
+TEST_F(HostDriveTest, AFolderReplacedAtTheSamePathIsNotReady) {
+  // Another folder where the drive's stood, its old one kept elsewhere:
+  // not the drive's folder, though a folder of that name is there.
+  tree.Dir("disk/sub");
+  HostDrive drive(tree.Root() / "disk");
+  EXPECT_EQ(Listed(drive, {}).size(), 1u);
+  fs::rename(tree.Root() / "disk", tree.Root() / "old");
+  tree.Dir("disk/sub");
+  drive.MayHaveChanged(); // a wait for a key
+  std::vector<DosEntry> entries;
+  EXPECT_FALSE(drive.Ready());
+  EXPECT_EQ(drive.List({}, entries), 152);
+  EXPECT_EQ(drive.CanEnter({"SUB"}), 152);
+}
+
 TEST_F(HostDriveTest, AFolderGoneWhileTheUserLooksIsNoLongerEntered) {
   tree.Dir("keep");
   tree.Dir("gone");

@@ -257,6 +257,23 @@ def case_keys_typed_during_the_scan_stay_with_dirpick(ws):
     assert long_path
 
 
+def case_input_left_unread_at_the_end_is_dropped(ws):
+    # Enter and a command for the shell typed at once: dirpick reads the
+    # Enter, and what it leaves unread goes with it, not to bash.
+    ws.dir("tree/one")
+    leaked = ws.path("leaked")
+    pane = interactive(ws, "bash")
+    type_line(pane, "%s --drive C=%s > /dev/null" % (q(DIRPICK),
+                                                      q(ws.path("tree"))))
+    pane.wait_for("Navigate tree using")
+    pane.text("\r" + "echo leaked > %s\r" % q(leaked))
+    pane.wait_until(lambda: pane.display("#{alternate_on}") == "0",
+                    "the shell's screen")
+    type_line(pane, "echo done > %s" % q(ws.path("done")))
+    assert wait_for_file(ws.path("done")) == b"done\n"
+    assert not os.path.exists(leaked), "unread input reached the shell"
+
+
 def case_the_key_that_ends_a_notice_is_taken(ws):
     # Ctrl-D would end the shell, Esc would eat the next letter.
     empty = ws.dir("empty")

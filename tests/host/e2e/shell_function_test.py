@@ -75,6 +75,24 @@ def main(dirpick, shell):
         got = wait_for_file(ws.path("back")).decode().strip()
         assert got == b, ("cd - after dp and Enter", got)
 
+        # A cd of the user's own, a function and an alias: dp still changes
+        # the shell's folder, and neither of them runs.
+        if shell in ("bash", "zsh"):
+            mine = ws.path("own_cd")
+            run("cd() { echo function > %s; }" % q(mine))
+            run("alias cd='echo alias > %s; true'" % q(mine))
+            run(load % q(dirpick))
+            run("builtin cd %s; dp --drive C=%s" % (q(b), q(tree)))
+            pane.wait_for("Selected path is C:\\")
+            pane.keys("Down", "Enter")
+            pane.wait_until(lambda: pane.display("#{alternate_on}") == "0",
+                            "the shell's screen")
+            run("pwd > %s" % q(ws.path("own_pwd")))
+            got = wait_for_file(ws.path("own_pwd")).decode().strip()
+            assert got == ws.path("tree/first"), ("dp beside an own cd", got)
+            assert not os.path.exists(mine), "the user's cd ran"
+            run("unalias cd; unset -f cd")
+
         # dp --help shows the program's help.
         run("dp --help > %s" % q(ws.path("help")))
         assert b"Usage: dirpick" in wait_for_file(ws.path("help"))

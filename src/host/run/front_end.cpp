@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -13,6 +14,7 @@
 #include "host/command_line/screen_rows.hpp"
 #include "host/drives/drive_setup.hpp"
 #include "host/drives/host_drive.hpp"
+#include "host/run/drive_list.hpp"
 #include "host/run/fatal_ends.hpp"
 #include "host/run/key_sequences.hpp"
 #include "host/run/real_names.hpp"
@@ -56,6 +58,14 @@ void CatchSignals() {
   for (int sig : EndingSignals())
     sigaction(sig, &sa, nullptr);
   GiveTerminalBackOnCrash();
+}
+
+// The home folder as the drives name folders: a real path.
+std::string RealHome() {
+  const char *home = std::getenv("HOME");
+  if (!home || !*home) return {};
+  char real[PATH_MAX];
+  return realpath(home, real) ? std::string(real) : std::string(home);
 }
 
 struct Stopped {
@@ -142,7 +152,10 @@ public:
   void Show() {
     Overlay &added = terminal_.Added();
     added.Clear();
-    if (!options_.DosNames) AddRealNames(pc_, added);
+    if (!options_.DosNames) {
+      AddRealNames(pc_, added);
+      AddDriveList(pc_, added, home_);
+    }
     terminal_.Render(pc_);
   }
 
@@ -252,6 +265,7 @@ private:
   std::deque<uint16_t> pending_;
   std::vector<uint16_t> typeahead_;
   const Options &options_;
+  const std::string home_ = RealHome();
   bool inTree_ = false;
   std::chrono::steady_clock::time_point lastShown_{};
   ScanProgress progress_;

@@ -193,5 +193,42 @@ def case_a_long_real_path_is_shortened_in_the_middle(ws):
     assert run.result() == (0, (ws.path("/".join(parts)) + "\n").encode())
 
 
+def case_the_drive_prompt_names_its_drives(ws):
+    # At 80x24, while the prompt is up (also under a refusal), each letter
+    # with its folder, the home folder as ~; --dos-names shows no list.
+    home = ws.dir("home")
+    ws.dir("home/projects/app")
+    ws.dir("data/Документы")
+    drives = ["--drive", "C=" + home, "--drive", "D=" + ws.path("data"),
+              "--drive", "F=" + ws.path("home/projects")]
+    env = {"HOME": home}
+    run = Run(ws, drives, start=home, height=24, width=80, env=env,
+              dos_names=False)
+    run.pane.wait_for(TREE_SHOWN)
+    run.pane.keys("F10")
+    screen = run.pane.wait_for("Type a letter from A - D or press Esc")
+    assert "C:  ~ " in screen and "F:  ~/projects " in screen, screen
+    assert "D:  " + ws.path("data") in screen, screen
+    run.pane.text("e")
+    screen = run.pane.wait_for("Disk Not Ready in drive E")
+    assert "F:  ~/projects" in screen, screen
+    run.pane.keys("Space")
+    run.pane.wait_for("Type a letter from A - D or press Esc")
+    run.pane.text("f")
+    run.pane.wait_for(TREE_SHOWN)
+    run.pane.keys("Escape")
+    assert run.result()[0] == 0
+    os.remove(ws.path("rc"))
+    run = Run(ws, drives, start=home, height=24, width=80, env=env)
+    run.pane.wait_for(TREE_SHOWN)
+    run.pane.keys("F10")
+    screen = run.pane.wait_for("Type a letter from A - D or press Esc")
+    assert "~/projects" not in screen, screen
+    run.pane.keys("Escape")
+    run.pane.wait_for(TREE_SHOWN)
+    run.pane.keys("Escape")
+    assert run.result()[0] == 0
+
+
 if __name__ == "__main__":
     run_cases(globals(), vars(terminal_test))

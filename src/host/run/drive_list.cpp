@@ -1,0 +1,85 @@
+#include "host/run/drive_list.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "machine/emulated/pc/cp437.hpp"
+
+namespace host {
+namespace {
+
+// The prompt's box stands on rows 11 to 13 (1-based); the list goes below
+// it, above the row where a refusal shows (row 24), on every screen.
+constexpr int PromptRow = 11, FirstRow = 14, LastRow = 22;
+constexpr int PerColumn = LastRow - FirstRow - 1;
+constexpr int Gap = 2, Widest = 76; // inside the screen's 80 columns
+const char PromptText[] = "Type a letter from A - ";
+
+// Where the prompt's text starts on its row; -1 when it is not shown.
+int PromptColumn(emu::Pc &pc) {
+  std::string row;
+  for (int x = 0; x < pc.Columns(); ++x)
+    row.push_back(static_cast<char>(pc.Cell(x, PromptRow) & 0xFF));
+  std::size_t at = row.find(PromptText);
+  return at == std::string::npos ? -1 : static_cast<int>(at);
+}
+
+void Frame(Overlay &out, int left, int right, int top, int bottom,
+           uint8_t attr) {
+  for (int x = left + 1; x < right; ++x) {
+    out.Put(top, x, L'\u2550', attr);
+    out.Put(bottom, x, L'\u2550', attr);
+  }
+  for (int y = top + 1; y < bottom; ++y) {
+    out.Put(y, left, L'\u2551', attr);
+    out.Put(y, right, L'\u2551', attr);
+    for (int x = left + 1; x < right; ++x)
+      out.Put(y, x, L' ', attr);
+  }
+  out.Put(top, left, L'\u2554', attr);
+  out.Put(top, right, L'\u2557', attr);
+  out.Put(bottom, left, L'\u255A', attr);
+  out.Put(bottom, right, L'\u255D', attr);
+}
+
+} // namespace
+
+std::string FolderForList(const std::string &folder, const std::string &home) {
+  if (home.empty() || home == "/") return folder;
+  if (folder == home) return "~";
+  if (folder.compare(0, home.size() + 1, home + "/") == 0)
+    return "~" + folder.substr(home.size());
+  return folder;
+}
+
+void AddDriveList(emu::Pc &pc, Overlay &out, const std::string &home) {
+  int prompt = PromptColumn(pc);
+  if (prompt < 0) return;
+  std::vector<DisplayText> entries;
+  int longest = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    emu::Drive *drive = pc.DriveAt(letter);
+    if (!drive) continue;
+    std::string folder = drive->HostPath({});
+    DisplayText entry = DisplayCells(std::string(1, letter) + ":  " +
+                                     FolderForList(folder, home));
+    longest = std::max(longest, Columns(entry));
+    entries.push_back(std::move(entry));
+  }
+  if (entries.empty()) return;
+  int count = static_cast<int>(entries.size());
+  int columns = (count + PerColumn - 1) / PerColumn;
+  int rows = (count + columns - 1) / columns;
+  int width = std::min(longest, (Widest - 2 - Gap * (columns - 1)) / columns);
+  int inside = columns * width + Gap * (columns - 1) + 2;
+  int left = (pc.Columns() - inside - 2) / 2;
+  uint8_t attr = static_cast<uint8_t>(pc.Cell(prompt, PromptRow) >> 8);
+  Frame(out, left, left + inside + 1, FirstRow, FirstRow + rows + 1, attr);
+  for (int i = 0; i < count; ++i) {
+    int column = left + 2 + (i / rows) * (width + Gap);
+    out.Put(FirstRow + 1 + i % rows, column, CutMiddle(entries[i], width),
+            attr);
+  }
+}
+
+} // namespace host

@@ -58,6 +58,18 @@ TEST_F(StatusRowTest, PathOnTheLeftNoteOnTheRightAlwaysTheFullWidth) {
   EXPECT_EQ(Columns(row.Text(10)), 10);
 }
 
+TEST_F(StatusRowTest, KeyHintOnlyBesideTheWholePathAndNoNote) {
+  StatusRow row;
+  row.SetPath("/home/ann/src");
+  row.SetHint(". shows dot-folders");
+  EXPECT_EQ(row.Text(36), L"/home/ann/src    . shows dot-folders");
+  EXPECT_EQ(row.Text(34), L"/home/ann/src  . shows dot-folders");
+  // One column less: the path is never cut for the hint.
+  EXPECT_EQ(row.Text(33), L"/home/ann/src" + std::wstring(20, L' '));
+  row.SetNote("2 folders read");
+  EXPECT_EQ(row.Text(30), L"/home/ann/src   2 folders read");
+}
+
 TEST_F(StatusRowTest, GenerationChangesOnlyWithTheText) {
   StatusRow row;
   unsigned start = row.Generation();

@@ -126,7 +126,8 @@ const struct {
     {"--help", &Options::Help},          {"--version", &Options::Version},
     {"--null", &Options::Null},          {"--no-ignore", &Options::NoIgnore},
     {"--follow", &Options::Follow},      {"--font8x8", &Options::Font8x8},
-    {"--from-root", &Options::FromRoot}, {"--dos-names", &Options::DosNames}};
+    {"--from-root", &Options::FromRoot}, {"--dos-names", &Options::DosNames},
+    {"--hidden", &Options::Hidden}};
 
 const struct {
   const char *Name;
@@ -224,7 +225,9 @@ Keys: Up, Down, Home move; Enter picks; Esc keeps the folder you are in;
       another drive letter; Ctrl-C is the break key. In the tree also:
       PgDn, PgUp a page; End the last folder; q as Esc; letters jump to
       the next folder starting with what was typed; the mouse wheel moves,
-      a click highlights, a double click picks.
+      a click highlights, a double click picks; . shows or hides
+      dot-folders; Right opens the folder as a drive of its own (so any
+      depth is in reach), Left goes back.
 
 Words: /q+ or /Q+ show only folders without an extension; /50 uses 43 or
        50 rows. Other words that are not folders are passed on and
@@ -250,6 +253,8 @@ Options:
   --follow          read through links to folders, each folder once (by
                     default a link is listed without what it holds)
   --from-root       start with the drive's root highlighted, as on DOS
+  --hidden          show folders whose names start with a dot (the key .
+                    turns them on and off)
   --dos-names       show the PC's screen as it is: 8.3 names in the tree
                     and the path strip, no drive list at the prompt (by
                     default the folders' real names are drawn over them)

@@ -27,6 +27,7 @@ struct Options {
   bool Follow = false;            // --follow: read through folder links
   bool FromRoot = false; // --from-root: the highlight starts on the root
   bool DosNames = false; // --dos-names: the PC's screen as it is
+  bool Hidden = false;   // --hidden: show dot-folders
   bool Help = false;
   bool Version = false;
   std::vector<std::string> Words; // the DOS command line

@@ -34,6 +34,12 @@ std::string MountPointOf(const std::string &path) {
   return at;
 }
 
+// "/usr" for "/usr/share/doc".
+std::string TopFolderOf(const std::string &path) {
+  std::size_t end = path.find('/', 1);
+  return end == std::string::npos ? path : path.substr(0, end);
+}
+
 emu::DosPath Components(const std::string &dosText) {
   emu::DosPath path; // "X:\A\B" -> {A, B}
   for (std::size_t at = 3; at < dosText.size();) {
@@ -119,6 +125,14 @@ bool OnOtherFileSystem(const std::string &folder, const std::string &than) {
 int StartDrive(RunDrives &drives, const std::string &workDir, bool given,
                emu::DosPath &path) {
   int current = ClosestDrive(drives.Folders(), workDir);
+  if (!given && current >= 0 && drives.Folders()[current] == "/" &&
+      workDir != "/" && !OnOtherFileSystem(workDir, "/")) {
+    // Outside the home, on the root's file system (/usr/share, /etc/apt):
+    // a drive rooted at its top folder, so the scan does not read all of
+    // /, which stays a drive of its own.
+    if (int own = drives.AddAtFreeLetter(TopFolderOf(workDir)); own >= 0)
+      current = own;
+  }
   bool whole = current >= 0 && drives.Shows(current, workDir, path);
   if (!whole && current >= 0 && !given &&
       OnOtherFileSystem(workDir, drives.Folders()[current])) {
@@ -164,6 +178,19 @@ Done SetUpDrives(emu::Pc &pc, const std::vector<DriveFolder> &chosen,
          !path.empty())
     path.pop_back();
   return {};
+}
+
+void RereadDrives(emu::Pc &pc, const emu::HostDriveSettings &settings) {
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    auto *old = dynamic_cast<emu::HostDrive *>(pc.DriveAt(letter));
+    if (!old) continue;
+    emu::DosPath path = Components(pc.CurrentDir(letter));
+    auto drive = std::make_unique<emu::HostDrive>(old->Folder(), settings);
+    pc.AddDrive(letter, std::move(drive)); // the old one goes
+    while (!pc.SetCurrentDir(letter, emu::DosPathText(letter, path)) &&
+           !path.empty())
+      path.pop_back();
+  }
 }
 
 std::string CurrentHostFolder(emu::Pc &pc) {

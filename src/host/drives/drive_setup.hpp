@@ -15,11 +15,17 @@ namespace host {
 // Adds a host drive for each entry (the default table when chosen is
 // empty) and makes current the drive and directory holding workDir. A
 // workDir that the drives cannot show (hidden, too deep, or on no drive of
-// the default table) gets a drive of its own, rooted at itself. Fails when a
-// given folder cannot be used.
+// the default table) gets a drive of its own, rooted at itself; one outside
+// the home on the root's file system, a drive rooted at its top folder. Fails
+// when a given folder cannot be used.
 Done SetUpDrives(emu::Pc &pc, const std::vector<DriveFolder> &chosen,
                  const std::string &workDir,
                  const emu::HostDriveSettings &settings = {});
+
+// Replaces every host drive by a new one on the same folder with settings
+// (dot-folders shown or not), which reads it afresh; each drive's current
+// directory is kept as far as the new drive shows it.
+void RereadDrives(emu::Pc &pc, const emu::HostDriveSettings &settings);
 
 // The host folder of the current directory of the current drive.
 std::string CurrentHostFolder(emu::Pc &pc);

@@ -498,8 +498,9 @@ void HostDrive::ChooseShown(const Listing &l, const RulesHere &rules,
     }
     const HostChild &c = found[i];
     bool read = !c.Link || settings_.Follow;
-    if (read && !c.Link && rules_ && c.Name[0] != '.')
-      read = !IgnoredHere(rules, c.Name);
+    bool dot = c.Name[0] == '.';
+    if (read && !c.Link && rules_ && (!dot || settings_.Hidden))
+      read = c.Name != ".git" && !IgnoredHere(rules, c.Name);
     shown.Kept.push_back({i, read});
     shown.NameBytes += c.Name.size() + 1;
     shown.ToRead += read;
@@ -541,7 +542,7 @@ uint32_t HostDrive::LayOut(uint32_t index, Listing &l, const Shown &shown,
     const std::string &dos = shown.DosNames[shown.Kept[k].Child];
     Entry *e = new (l.Entries + k) Entry{};
     std::memcpy(e->Dos, dos.c_str(), dos.size() + 1);
-    bool hidden = c.Name[0] == '.';
+    bool hidden = c.Name[0] == '.' && !settings_.Hidden;
     e->Attr = hidden ? 0x12 : 0x10;
     e->Link = c.Link;
     e->Dev = c.Dev;

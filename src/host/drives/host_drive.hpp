@@ -9,12 +9,15 @@
 // the program asks for directories only, and leaving files out keeps a
 // home folder with millions of files fast to read.
 //
+// Folders whose names start with a dot are hidden (attribute 02h, so the
+// tree leaves them out) unless Hidden is set.
+//
 // Listed but not read (shown without subfolders): links to folders, unless
 // Follow is set; folders the tree's ignore rules ignore (host_drive_ignore
-// .hpp), unless Ignore is cleared. With Follow, each real folder (device
-// and inode) is read at most once, in the program's order, so no
-// arrangement of links reads a folder twice; a link to a folder above the
-// drive's folder or on another file system is still not read.
+// .hpp), and with Hidden the .git folders, unless Ignore is cleared. With
+// Follow, each real folder (device and inode) is read at most once, in the
+// program's order, so no arrangement of links reads a folder twice; a link to a
+// folder above the drive's folder or on another file system is still not read.
 //
 // Not listed at all: a directory on another file system than the drive's
 // folder (mount points), and a folder whose DOS path would be longer than
@@ -49,6 +52,7 @@ struct HostFolderRead;
 struct HostDriveSettings {
   bool Ignore = true;  // honour .gitignore, info/exclude, .ignore ...
   bool Follow = false; // read through links to folders
+  bool Hidden = false; // show dot-folders (still not reading .git)
   int Readers = -1;    // threads reading ahead; -1: one per core (<= 8)
 };
 
@@ -75,6 +79,7 @@ public:
 
   // The drive's folder, as a real path.
   const std::string &Folder() const { return folder_; }
+  const Settings &Scan() const { return settings_; }
 
   // The DOS path of the deepest directory on the way from the drive's
   // folder to hostPath (a real path) that the tree can show (hidden

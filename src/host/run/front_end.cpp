@@ -15,6 +15,7 @@
 #include "host/drives/drive_setup.hpp"
 #include "host/drives/host_drive.hpp"
 #include "host/run/drive_list.hpp"
+#include "host/run/drive_moves.hpp"
 #include "host/run/fatal_ends.hpp"
 #include "host/run/key_sequences.hpp"
 #include "host/run/real_names.hpp"
@@ -75,10 +76,22 @@ struct Stopped {
 // A key that leaves the "too small" screen ends dirpick as Esc does.
 struct LeftUnseen {};
 
+// How the host drives read their folders, from the command line.
+emu::HostDriveSettings ScanSettings(const Options &options) {
+  emu::HostDriveSettings scan;
+  scan.Ignore = !options.NoIgnore;
+  scan.Follow = options.Follow;
+  scan.Hidden = options.Hidden;
+  return scan;
+}
+
 class Session {
 public:
   Session(emu::Pc &pc, Terminal &terminal, const Options &options)
-      : pc_(pc), terminal_(terminal), options_(options) {}
+      : pc_(pc), terminal_(terminal), options_(options),
+        moves_(pc, ScanSettings(options), [this](emu::HostDrive &drive) {
+          drive.SetReadHook([this] { Reading(); });
+        }) {}
 
   // The program waits for a key: show the screen, then take one key into
   // the PC's keyboard buffer. At a notice, where the program only looks
@@ -139,7 +152,13 @@ public:
     std::optional<Gesture> gesture = in.Mouse;
     if (in.Word) gesture = Gesture::Pressed(*in.Word);
     if (!gesture) return false;
-    std::vector<uint16_t> keys = sequences_.For(*gesture, Clock::now());
+    Clock::time_point now = Clock::now();
+    // A dot typed on after letters is part of the name searched for.
+    bool dotInName =
+        in.Word && (*in.Word & 0xFF) == '.' && sequences_.Searching(now);
+    std::vector<uint16_t> keys;
+    if (!dotInName) keys = moves_.For(*gesture);
+    if (keys.empty()) keys = sequences_.For(*gesture, now);
     if (keys.empty()) return false;
     pending_.assign(keys.begin() + 1, keys.end());
     // The screens before the last one are never shown (a long move).
@@ -174,7 +193,10 @@ public:
       return;
     }
     std::vector<uint16_t> keys;
-    if (!options_.FromRoot)
+    OpeningPlace place = moves_.TakeOpening();
+    if (!place.Path.empty() && place.Path[0] == pc_.CurrentDrive())
+      keys = sequences_.OpenAt(place.Path, place.Inside);
+    else if (!options_.FromRoot)
       keys = sequences_.OpenAt(pc_.CurrentDir(pc_.CurrentDrive()));
     keys.insert(keys.end(), typeahead_.begin(), typeahead_.end());
     typeahead_.clear();
@@ -225,6 +247,7 @@ public:
   // title when there is no such row. True when it changed.
   bool ShowNote() {
     const std::string &note = progress_.Note();
+    terminal_.Status().SetHint(SelectedNode() != NoNode ? KeyHint() : "");
     if (note == noteShown_) return false;
     noteShown_ = note;
     if (terminal_.HasStatusRow()) {
@@ -234,6 +257,12 @@ public:
       titleSet_ = true;
     }
     return true;
+  }
+
+  // The keys of the Linux program's own that no other help names.
+  std::string KeyHint() const {
+    return moves_.HiddenShown() ? "\u2192 opens  . hides dot-folders"
+                                : "\u2192 opens  . shows dot-folders";
   }
 
   // Keys typed while a tree is read are the program's typeahead, as on
@@ -265,6 +294,7 @@ private:
   std::deque<uint16_t> pending_;
   std::vector<uint16_t> typeahead_;
   const Options &options_;
+  DriveMoves moves_;
   const std::string home_ = RealHome();
   bool inTree_ = false;
   std::chrono::steady_clock::time_point lastShown_{};
@@ -313,10 +343,7 @@ Done SetUpRunDrives(emu::Pc &pc, const Options &options) {
   // "dirpick DIR" starts in DIR as if it were the working directory.
   const std::string startFolder =
       options.StartFolder.empty() ? WorkingFolder() : options.StartFolder;
-  emu::HostDriveSettings scan;
-  scan.Ignore = !options.NoIgnore;
-  scan.Follow = options.Follow;
-  return SetUpDrives(pc, options.Drives, startFolder, scan);
+  return SetUpDrives(pc, options.Drives, startFolder, ScanSettings(options));
 }
 
 // Runs the program on the terminal until it ends, and closes the

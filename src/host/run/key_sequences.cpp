@@ -64,20 +64,27 @@ bool OnTheWay(NodeRef node, const std::string &dosPath, bool &exact) {
 
 } // namespace
 
-std::vector<uint16_t> KeySequences::OpenAt(const std::string &dosPath) const {
+std::vector<uint16_t> KeySequences::OpenAt(const std::string &dosPath,
+                                           bool inside) const {
   int steps = 0, best = 0;
-  std::size_t bestDepth = 0;
+  NodeRef found = ListHead();
   for (NodeRef node = ListHead(); node != NoNode; node = Next(node), ++steps) {
     bool exact = false;
     if (!OnTheWay(node, dosPath, exact)) continue;
-    if (exact) return Moves(steps);
     // Pre-order: a folder on the way comes after the folders above it.
-    if (Level(node) > bestDepth) {
-      bestDepth = Level(node);
+    if (exact || Level(node) > Level(found)) {
+      found = node;
       best = steps;
     }
+    if (exact) break;
   }
+  NodeRef first = found == NoNode ? NoNode : Next(found);
+  if (inside && first != NoNode && Level(first) > Level(found)) ++best;
   return Moves(best);
+}
+
+bool KeySequences::Searching(Clock::time_point now) const {
+  return !typed_.empty() && now - lastTyped_ <= TypingPause;
 }
 
 std::vector<uint16_t> KeySequences::For(const Gesture &gesture,

@@ -33,7 +33,11 @@ public:
   // The Downs from the tree's root (just opened, highlighted) to the
   // folder with the DOS path dosPath ("C:\A\B"), or to the deepest folder
   // on its way that the tree shows; a long move like End's.
-  std::vector<uint16_t> OpenAt(const std::string &dosPath) const;
+  // With inside, on the first folder inside it, if it has one.
+  std::vector<uint16_t> OpenAt(const std::string &dosPath,
+                               bool inside = false) const;
+  // Whether letters typed now go on with a search (typed within a second).
+  bool Searching(Clock::time_point now) const;
 
   // Makes ready what typing to find searches (the names of the list on
   // show), so no letter waits for it; at once when it is ready already.

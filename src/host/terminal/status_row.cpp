@@ -27,6 +27,12 @@ void StatusRow::SetNote(const std::string &note) {
   ++generation_;
 }
 
+void StatusRow::SetHint(const std::string &hint) {
+  if (hint == hint_) return;
+  hint_ = hint;
+  ++generation_;
+}
+
 std::wstring Printable(const std::string &text) {
   std::wstring out;
   std::mbstate_t state{};
@@ -85,6 +91,12 @@ std::wstring ShortenMiddle(const std::wstring &text, int width) {
 std::wstring StatusRow::Text(int width) const {
   if (width <= 0) return {};
   std::wstring note = ShortenMiddle(Printable(note_), width);
+  if (note.empty() && !hint_.empty()) {
+    std::wstring path = Printable(path_), hint = Printable(hint_);
+    int gap = width - Columns(path) - Columns(hint);
+    if (gap >= 2) // two blanks at least, so the hint reads apart
+      return path + std::wstring(static_cast<std::size_t>(gap), L' ') + hint;
+  }
   int noteColumns = Columns(note);
   // One blank at least between the path and the note.
   int pathWidth = noteColumns > 0 ? width - noteColumns - 1 : width;

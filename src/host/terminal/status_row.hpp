@@ -15,6 +15,9 @@ public:
   void SetPath(const std::string &path);
   // A short text for the right-hand end; empty for none.
   void SetNote(const std::string &note);
+  // Key help for the right-hand end, shown only when there is no note and
+  // the whole path fits beside it.
+  void SetHint(const std::string &hint);
 
   const std::string &Path() const { return path_; }
   const std::string &Note() const { return note_; }
@@ -26,7 +29,7 @@ public:
   std::wstring Text(int width) const;
 
 private:
-  std::string path_, note_;
+  std::string path_, note_, hint_;
   unsigned generation_ = 0;
 };
 

@@ -20,6 +20,12 @@ def rows(pane):
     return pane.screen().split("\n")
 
 
+def shows_path(row, path):
+    """Whether a row below the PC screen shows path whole (and perhaps
+    the key hint after it)."""
+    return row.rstrip() == path or row.startswith(path + "  ")
+
+
 def case_every_screen_fits_80x24(ws):
     # The tree, the drive prompt and its refusal, and the notice of a
     # drive with no subfolders: each whole on 24 rows, the frame's bottom
@@ -56,8 +62,9 @@ def case_25_rows_leave_the_row_below_for_the_host_path(ws):
     run = Run(ws, ["--drive", "C=" + ws.root], height=25, width=80)
     run.pane.wait_for(TREE_SHOWN)
     run.pane.keys("Down")
-    run.pane.wait_until(lambda: rows(run.pane)[24].rstrip() ==
-                        ws.path("one"), "the host path on row 25")
+    run.pane.wait_until(lambda: shows_path(rows(run.pane)[24],
+                                           ws.path("one")),
+                        "the host path on row 25")
     run.pane.resize(80, 23)
     run.pane.wait_for("make the window at least 80×24")
     run.pane.resize(80, 24)
@@ -187,8 +194,9 @@ def case_a_long_real_path_is_shortened_in_the_middle(ws):
         text
     assert len(text) <= 70, text
     # The full path in the row below the PC screen.
-    run.pane.wait_until(lambda: rows(run.pane)[27].rstrip() ==
-                        ws.path("/".join(parts)), "the host path below")
+    run.pane.wait_until(lambda: shows_path(rows(run.pane)[27],
+                                           ws.path("/".join(parts))),
+                        "the host path below")
     run.pane.keys("Enter")
     assert run.result() == (0, (ws.path("/".join(parts)) + "\n").encode())
 
@@ -228,6 +236,95 @@ def case_the_drive_prompt_names_its_drives(ws):
     run.pane.wait_for(TREE_SHOWN)
     run.pane.keys("Escape")
     assert run.result()[0] == 0
+
+
+def case_hidden_folders_with_the_option_and_the_key(ws):
+    ws.dir(".config/nvim")
+    ws.dir("src")
+    ws.dir("repo/.git/objects")
+    drive = ["--drive", "C=" + ws.root]
+    run = Run(ws, drive, dos_names=False)
+    screen = run.pane.wait_for(TREE_SHOWN)
+    assert ".config" not in screen, screen
+    run.pane.keys("End")  # src, highlighted through both rereads
+    screen = run.pane.wait_for("Selected path is C:\\src ")
+    # The key help in the row below the PC screen.
+    run.pane.wait_for(". shows dot-folders")
+    run.pane.text(".")
+    run.pane.wait_for(". hides dot-folders")
+    screen = run.pane.wait_for("── nvim")
+    assert ".config" in screen and ".git" in screen, screen
+    assert "objects" not in screen, screen  # .git is listed, not read
+    assert "Selected path is C:\\src " in screen, screen
+    run.pane.text(".")
+    run.pane.wait_until(lambda: ".config" not in run.pane.screen(),
+                        "dot-folders hidden again")
+    run.pane.wait_for("Selected path is C:\\src ")
+    run.pane.keys("Escape")
+    assert run.result()[0] == 0
+    os.remove(ws.path("rc"))
+    # --hidden: shown from the start, and a start inside a dot-folder
+    # opens on the drive that holds it.
+    nvim = ws.path(".config/nvim")
+    run = Run(ws, drive + ["--hidden"], start=nvim, dos_names=False)
+    screen = run.pane.wait_for(TREE_SHOWN)
+    assert "Selected path is C:\\.config\\nvim" in screen, screen
+    run.pane.keys("Enter")
+    assert run.result() == (0, (nvim + "\n").encode())
+
+
+def case_right_opens_a_folder_as_a_drive_and_left_goes_back(ws):
+    # A chain 40 folders deep (deeper than a DOS path reaches), picked with
+    # Down, -> and Enter; <- goes back the same way, the folder
+    # highlighted; every folder opened takes one letter, D.
+    ws.dir("/".join("d%02d" % i for i in range(1, 41)))
+    run = Run(ws, ["--drive", "C=" + ws.root], dos_names=False)
+    run.pane.wait_for(TREE_SHOWN)
+    run.pane.keys("Down")
+    run.pane.wait_for("Selected path is C:\\d01 ")
+    for level in range(2, 41):
+        run.pane.keys("Right")
+        run.pane.wait_for("Selected path is D:\\d%02d " % level)
+    run.pane.keys("Right")  # d40 holds no folder: nothing happens
+    for level in (39, 38):
+        run.pane.keys("Left")
+        run.pane.wait_for("Selected path is D:\\d%02d " % level)
+    run.pane.keys("F10")
+    run.pane.wait_for("Type a letter from A - D or press Esc")
+    run.pane.keys("Escape")  # the same tree again, on the same folder
+    run.pane.wait_for(TREE_SHOWN)
+    run.pane.wait_for("Selected path is D:\\d38 ")
+    for level in range(37, 1, -1):
+        run.pane.keys("Left")
+        run.pane.wait_for("Selected path is D:\\d%02d " % level)
+    run.pane.keys("Left")
+    run.pane.wait_for("Selected path is C:\\d01 ")
+    for level in range(2, 41):
+        run.pane.keys("Right")
+        run.pane.wait_for("Selected path is D:\\d%02d " % level)
+    run.pane.keys("Enter")
+    deepest = ws.path("/".join("d%02d" % i for i in range(1, 41)))
+    assert run.result() == (0, (deepest + "\n").encode())
+
+
+def case_a_start_under_the_root_reads_only_its_top_folder(ws):
+    # /usr/share with the default drives: a drive rooted at /usr opens on
+    # share at once, though / holds far more folders than a DOS tree; /
+    # stays drive D:, named at the prompt.
+    start = "/usr/share"
+    home = ws.dir("home")
+    run = Run(ws, [], start=start, env={"HOME": home}, dos_names=False)
+    screen = run.pane.wait_for(TREE_SHOWN, timeout=60)
+    strip = [r for r in screen.split("\n") if "Selected path is" in r][0]
+    letter = strip.split("Selected path is ")[1][0]
+    assert letter not in "CD" and ":\\share " in strip, strip
+    run.pane.keys("F10")
+    screen = run.pane.wait_for("Type a letter from A - ")
+    assert "D:  / " in screen and letter + ":  /usr " in screen, screen
+    run.pane.keys("Escape")
+    run.pane.wait_for(TREE_SHOWN)
+    run.pane.keys("Enter")
+    assert run.result() == (0, b"/usr/share\n")
 
 
 if __name__ == "__main__":

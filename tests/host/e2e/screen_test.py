@@ -67,12 +67,13 @@ def case_centred_with_the_host_path_below(ws):
     assert frame and rows[frame[0]].index("╔") >= 10, rows
     help_row = [i for i, r in enumerate(rows) if "Navigate tree" in r][0]
     assert help_row == 2 + 22, (help_row, rows)
-    assert rows[27].rstrip() == ws.root, rows[27]
+    assert rows[27].startswith(ws.root + "  "), rows[27]
+    assert rows[27].rstrip().endswith(". shows dot-folders"), rows[27]
     assert run.pane.display("#{cursor_flag}") == "0", "terminal cursor shows"
     run.pane.keys("Down")
     run.pane.wait_for("Selected path is C:\\MYDOCU~1")
     run.pane.wait_until(
-        lambda: run.rows()[27].rstrip() == ws.path("My Documents"),
+        lambda: run.rows()[27].startswith(ws.path("My Documents") + "  "),
         "the real name in the row below the screen")
     run.pane.keys("Escape")
     assert run.result()[0] == 0

@@ -45,8 +45,8 @@ _dirpick() {
     COMPREPLY=($(compgen -W 'auto always never' -- "${cur#*=}")) ;;
   -*)
     COMPREPLY=($(compgen -W '--drive --adapter --mode --font8x8 --rows
-      --color --colour --follow --from-root --dos-names --no-ignore --init --cmd
-      --null --help
+      --color --colour --follow --from-root --dos-names --hidden --no-ignore --init
+      --cmd --null --help
       --version' -- "$cur")) ;;
   *) # the program's words, and folders for DIR
     COMPREPLY=($(compgen -W '/q+ /Q+ /50' -- "$cur"))

@@ -14,6 +14,7 @@ complete -c dirpick -n 'string match -qr -- "^--colou?r=" (commandline -ct)' \
 complete -c dirpick -l follow -d 'read through links to folders'
 complete -c dirpick -l from-root -d 'start with the root highlighted'
 complete -c dirpick -l dos-names -d 'show the PC screen as it is, 8.3 names'
+complete -c dirpick -l hidden -d 'show folders whose names start with a dot'
 complete -c dirpick -l no-ignore -d 'also read the folders ignore files name'
 complete -c dirpick -l init -x -a 'bash zsh fish posix' -d 'print the shell function'
 complete -c dirpick -l cmd -x -d 'name of the shell function'

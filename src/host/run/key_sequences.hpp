@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "host/terminal/gesture.hpp"
-#include "tree/dir_node.hpp"
+#include "view/program_view.hpp"
 
 namespace host {
 

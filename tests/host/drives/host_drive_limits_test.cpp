@@ -8,10 +8,13 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "host/drives/host_drive.hpp"
+#include "machine/emulated/pc/pc.hpp"
+#include "machine/machine.hpp"
 #include "temp_tree.hpp"
 
 namespace fs = std::filesystem;
@@ -92,9 +95,24 @@ TEST(HostDriveLimits, AReaderThatCannotStartMeansFewerReaders) {
               testing::ExitedWithCode(0), "");
 }
 
+// The program's own scan of the drive (through the emulated DOS), up to
+// its first wait for a key.
+void ScanAsTheProgramDoes(std::unique_ptr<HostDrive> drive) {
+  emu::Pc pc(emu::Pc::Config{});
+  pc.AddDrive('C', std::move(drive));
+  pc.SetCurrentDrive('C');
+  pc.Install();
+  pc.SetIdleHook([](emu::Pc &) { throw emu::ProgramStopped{}; });
+  try {
+    RunProgram();
+  } catch (const emu::ProgramStopped &) {
+  }
+}
+
 TEST(HostDriveLimits, ATreeChangedWhileReadKeepsWhatStays) {
-  // Folders come and go beside a part that stays; drives are dropped
-  // while their readers still read, the last one once it is read whole.
+  // Folders come and go beside a part that stays, while the program scans
+  // the drive and while it is walked; drives are dropped while their
+  // readers still read.
   hosttest::TempTree tree;
   const uint64_t kept = MakeWide(tree, "keep", 8, 8, 4);
   std::atomic<bool> done{false};
@@ -108,11 +126,16 @@ TEST(HostDriveLimits, ATreeChangedWhileReadKeepsWhatStays) {
     }
   });
   for (int run = 0; run < 6; ++run) {
-    HostDrive drive(tree.Root().string(), WithReaders(4));
+    auto drive =
+        std::make_unique<HostDrive>(tree.Root().string(), WithReaders(4));
+    if (run % 3 == 0) {
+      ScanAsTheProgramDoes(std::move(drive));
+      continue;
+    }
     std::vector<DosEntry> top;
-    ASSERT_EQ(drive.List({}, top), 0);
-    if (run % 2 == 0) continue; // dropped with its readers at work
-    EXPECT_EQ(CountBelow(drive, {"KEEP"}), kept);
+    ASSERT_EQ(drive->List({}, top), 0);
+    if (run % 3 == 1) continue; // dropped with its readers at work
+    EXPECT_EQ(CountBelow(*drive, {"KEEP"}), kept);
   }
   done = true;
   churn.join();

@@ -151,7 +151,7 @@ def parse_screen(text):
 # ---- what KEYFEED writes ----
 
 SNAP = struct.Struct("<6B4BHIB")  # mode rows col row start end window*4 seg ticks columns
-RESULT = struct.Struct("<4sHBBBBBBI" + SNAP.format[1:] + "B16H" + "HHBHH")
+RESULT = struct.Struct("<4sHBBBBBBI" + SNAP.format[1:] + "B16H" + "HHBHHBB")
 NO_XMS = 0xFFFF  # KEYFEED's free-XMS figure when there is no driver
 DRIVE = struct.Struct("<cH64s")
 SCREEN_CELLS = 50 * 80  # a whole screen in the plan and in the result
@@ -174,12 +174,19 @@ class DosRun:
     xms_before: int = NO_XMS  # free extended memory (KB) before the program ran
     xms_after: int = NO_XMS  # and after it ended
     fault: tuple = None  # (CS, IP) of a general-protection fault that ended it
+    a20_before: int = 0xFF  # A20 as the XMS driver says: 1 on, 0 off, FFh not known
+    a20_after: int = 0xFF
 
     def xms_problems(self):
-        """The program must give back every block of extended memory."""
-        if self.xms_before == self.xms_after:
-            return []
-        return [f"free XMS {self.xms_before} KB before the program, {self.xms_after} KB after"]
+        """The program must give back every block of extended memory and
+        leave A20 as it found it."""
+        problems = []
+        if self.xms_before != self.xms_after:
+            problems.append(f"free XMS {self.xms_before} KB before the program, "
+                            f"{self.xms_after} KB after")
+        if self.a20_before != self.a20_after:
+            problems.append(f"A20 {self.a20_before} before the program, {self.a20_after} after")
+        return problems
 
 
 def _screen_of(header, cells):
@@ -198,11 +205,12 @@ def parse_result(data):
         raise RunError("RESULT.BIN is not KEYFEED's")
     final_header = fields[9:22]
     waiting_count = fields[22]
-    xms_before, xms_after, fault, fault_cs, fault_ip = fields[39:44]
+    xms_before, xms_after, fault, fault_cs, fault_ip, a20_before, a20_after = fields[39:46]
     run = DosRun(exit=exit_code, drive=chr(ord("A") + drive), ran_out=bool(ran_out),
                  overflow=bool(overflow), waiting=list(fields[23:23 + waiting_count]),
                  install_ticks=ticks, xms_before=xms_before, xms_after=xms_after,
-                 fault=(fault_cs, fault_ip) if fault else None)
+                 fault=(fault_cs, fault_ip) if fault else None,
+                 a20_before=a20_before, a20_after=a20_after)
     at = RESULT.size
     for _ in range(drives):
         letter, error, path = DRIVE.unpack_from(data, at)

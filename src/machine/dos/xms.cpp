@@ -85,6 +85,13 @@ uint16_t XmsTotalFreeKb() {
   return XmsCall(0x08, 0, nullptr).Dx;
 }
 
+uint8_t XmsA20State() {
+  if (XmsEntry == 0) return 0xFF;
+  XmsResult r = XmsCall(0x07, 0, nullptr);
+  if (r.Ax == 0 && (r.Bx & 0xFF) != 0) return 0xFF;
+  return static_cast<uint8_t>(r.Ax == 1);
+}
+
 uint16_t XmsAllocate(uint16_t kb) {
   if (XmsEntry == 0 || kb == 0) return 0;
   XmsResult r = XmsCall(0x09, kb, nullptr);

@@ -14,6 +14,8 @@ bool XmsFind();
 // none or no driver).
 uint16_t XmsLargestFreeKb();
 uint16_t XmsTotalFreeKb();
+// 07h: whether A20 is on (1), off (0), or the driver cannot say (FFh).
+uint8_t XmsA20State();
 // Allocates kb KB; the block's handle, or 0 when the driver refuses.
 uint16_t XmsAllocate(uint16_t kb);
 // Gives a block back; false when the driver refuses.

@@ -22,8 +22,8 @@
 // access across offset FFFFh of a segment, on DOSBox-X) would return to
 // the faulting instruction for ever. The hook notes where it happened and
 // ends the program, and the dump reports it. And it notes the free
-// extended memory (XMS) at install and at the dump, so that a program
-// that keeps a block shows.
+// extended memory (XMS) and the A20 line at install and at the dump, so
+// that a program that keeps a block or leaves A20 changed shows.
 //
 // Files (little-endian) are read and written by tests/dos/dosbox_run.py.
 #include <cstddef>
@@ -104,6 +104,8 @@ struct ResultHeader {
   uint16_t XmsBefore, XmsAfter;
   uint8_t Fault; // the program was ended by a fault, at FaultCs:FaultIp
   uint16_t FaultCs, FaultIp;
+  // A20 as the XMS driver reports it (1 on, 0 off, FFh not known).
+  uint8_t A20Before, A20After;
 } __attribute__((packed));
 
 struct DriveRecord {
@@ -127,6 +129,7 @@ struct State {
   uint16_t ScriptNext;
   uint32_t InstallTicks;
   uint16_t XmsBefore;
+  uint8_t A20Before;
   uint16_t WindowOffsets[4];
   uint16_t Script[MaxKeys];
 } KeyFeed;
@@ -155,6 +158,10 @@ void PushKey(uint16_t word) {
 
 uint16_t FreeXms() {
   return dos::XmsFind() ? dos::XmsTotalFreeKb() : 0xFFFF;
+}
+
+uint8_t A20() {
+  return dos::XmsFind() ? dos::XmsA20State() : 0xFF;
 }
 
 uint32_t Ticks() {
@@ -402,6 +409,7 @@ namespace {
   KeyFeed.Signature = StateSignature;
   KeyFeed.InstallTicks = Ticks();
   KeyFeed.XmsBefore = FreeXms();
+  KeyFeed.A20Before = A20();
   PreviousKeyHandler = GetVector(0x16);
   SetVector(0x16, static_cast<uint32_t>(dos::CodeSegment()) << 16 |
                       NearOffset(reinterpret_cast<const void *>(KeyHook)));
@@ -453,6 +461,8 @@ namespace {
   result.InstallTicks = seen.InstallTicks;
   result.XmsBefore = seen.XmsBefore;
   result.XmsAfter = FreeXms();
+  result.A20Before = seen.A20Before;
+  result.A20After = A20();
   dos::FarRead(resident, static_cast<uint16_t>(NearOffset(&FaultSeen)),
                &result.Fault, 1);
   dos::FarRead(resident, static_cast<uint16_t>(NearOffset(&FaultCs)),

@@ -126,8 +126,9 @@ def hard_disk_geometry(image):
 
 def _make_hard_disk(drive, image):
     """A partition table with one FAT16 partition, big enough for one
-    512-byte cluster per entry and the directories' own growth."""
-    sectors = 2 * len(drive.entries) + 4096
+    512-byte cluster per entry, its 32 bytes in the parent directory and
+    the FATs (at most 65,524 clusters: about 57,000 entries)."""
+    sectors = len(drive.entries) * 9 // 8 + 4096
     cylinders = -(-(sectors + PARTITION_START) // (HEADS * TRACK_SECTORS))
     total = cylinders * HEADS * TRACK_SECTORS
     size = (total - PARTITION_START) & ~1

@@ -91,7 +91,10 @@ public:
       : pc_(pc), terminal_(terminal), options_(options),
         moves_(pc, ScanSettings(options), [this](emu::HostDrive &drive) {
           drive.SetReadHook([this] { Reading(); });
-        }) {}
+        }) {
+    if (!options.DosNames)
+      sequences_.UseNames([this](NodeRef n) { return RealName(pc_, n); });
+  }
 
   // The program waits for a key: show the screen, then take one key into
   // the PC's keyboard buffer. At a notice, where the program only looks
@@ -150,7 +153,10 @@ public:
   // when it does nothing.
   bool Give(const Terminal::Input &in) {
     std::optional<Gesture> gesture = in.Mouse;
-    if (in.Word) gesture = Gesture::Pressed(*in.Word);
+    if (in.Word)
+      gesture = Gesture::Pressed(*in.Word, in.Char);
+    else if (in.Char)
+      gesture = Gesture::Typed(in.Char);
     if (!gesture) return false;
     Clock::time_point now = Clock::now();
     // A dot typed on after letters is part of the name searched for.

@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "host/drives/name_folding.hpp"
+#include "machine/emulated/pc/cp437.hpp"
 #include "machine/emulated/pc/keys.hpp"
 #include "view/program_view.hpp"
 
@@ -35,8 +37,38 @@ std::vector<uint16_t> Moves(int steps) {
       steps < 0 ? Up : Down);
 }
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+void AppendUtf8(std::string &out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | c >> 6));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | c >> 12));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | c >> 18));
+    out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+std::string Folded(const std::u32string &typed) {
+  std::string utf8;
+  for (char32_t c : typed)
+    AppendUtf8(utf8, c);
+  return FoldForFind(utf8);
+}
+
+// The node's 8.3 name, its code page 437 letters as Unicode.
+std::string DosName(NodeRef node) {
+  BoundedString<12> name = Name(node);
+  std::string utf8;
+  for (uint8_t i = 0; i < name.Length(); ++i)
+    AppendUtf8(utf8, emu::Cp437ToUnicode(static_cast<uint8_t>(name[i])));
+  return utf8;
 }
 
 // The keys from the selection to the node steps further on in list order,
@@ -113,6 +145,7 @@ std::vector<uint16_t> KeySequences::For(const Gesture &gesture,
     return keys;
   }
   case Gesture::Key:
+  case Gesture::Text:
     break;
   }
   switch (gesture.Word) {
@@ -126,9 +159,17 @@ std::vector<uint16_t> KeySequences::For(const Gesture &gesture,
     break;
   }
   char ch = static_cast<char>(gesture.Word & 0xFF);
-  if (ch == 'q') return {Esc};
-  if (ch > ' ' && ch < 0x7F) return TypeToFind(ch, now);
+  if (ch == 'q' && gesture.What == Gesture::Key) return {Esc};
+  char32_t typed = gesture.Char ? gesture.Char : static_cast<uint8_t>(ch);
+  if ((typed > ' ' && typed < 0x7F) || typed >= 0xA0)
+    return TypeToFind(typed, now);
+  if (gesture.What == Gesture::Text) return {}; // no key of a PC
   return {gesture.Word};
+}
+
+void KeySequences::UseNames(std::function<std::string(NodeRef)> nameOf) {
+  nameOf_ = std::move(nameOf);
+  indexedHead_ = NoNode;
 }
 
 void KeySequences::Prepare() {
@@ -137,29 +178,21 @@ void KeySequences::Prepare() {
   indexedHead_ = head;
   names_.clear();
   for (NodeRef node = head; node != NoNode; node = Next(node)) {
-    BoundedString<12> name = ::Name(node);
-    Name entry{{}, name.Length()};
-    for (uint8_t i = 0; i < name.Length(); ++i)
-      entry.Text[i] = Upper(name[i]);
     if (node >= placeOf_.size()) placeOf_.resize(node + 1u + node / 2u);
     placeOf_[node] = static_cast<uint32_t>(names_.size());
-    names_.push_back(entry);
+    names_.push_back(FoldForFind(nameOf_ ? nameOf_(node) : DosName(node)));
   }
 }
 
 // The first node after start (or start itself when withStart), round the
-// end of the list to its head, whose name starts with prefix: its
+// end of the list to its head, whose folded name starts with prefix: its
 // distance from start in list order, the step round the end counting as
 // one; -1 when there is none but start.
 int KeySequences::FindFrom(NodeRef start, const std::string &prefix,
                            bool withStart) {
   Prepare();
   auto startsWith = [&](uint32_t place) {
-    const Name &name = names_[place];
-    if (name.Length < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-      if (name.Text[i] != prefix[i]) return false;
-    return true;
+    return names_[place].compare(0, prefix.size(), prefix) == 0;
   };
   const uint32_t from = placeOf_[start];
   const uint32_t count = static_cast<uint32_t>(names_.size());
@@ -172,19 +205,19 @@ int KeySequences::FindFrom(NodeRef start, const std::string &prefix,
   return -1;
 }
 
-std::vector<uint16_t> KeySequences::TypeToFind(char typed,
+std::vector<uint16_t> KeySequences::TypeToFind(char32_t typed,
                                                Clock::time_point now) {
   const NodeRef selected = SelectedNode();
-  const bool goingOn = !typed_.empty() && now - lastTyped_ <= TypingPause;
+  const bool goingOn = Searching(now);
   lastTyped_ = now;
-  typed_ = goingOn ? typed_ + Upper(typed) : std::string(1, Upper(typed));
+  typed_ = goingOn ? typed_ + typed : std::u32string(1, typed);
   // A longer prefix may still fit the folder already reached; the same
   // letter again goes on to the next folder with that letter.
-  int steps = goingOn ? FindFrom(selected, typed_, true) : -1;
+  int steps = goingOn ? FindFrom(selected, Folded(typed_), true) : -1;
   if (steps < 0) {
     bool sameLetter = typed_.find_first_not_of(typed_[0]) == std::string::npos;
     if (!goingOn || sameLetter)
-      steps = FindFrom(selected, std::string(1, typed_[0]), false);
+      steps = FindFrom(selected, Folded(typed_.substr(0, 1)), false);
     if (goingOn && sameLetter) typed_.resize(1);
   }
   if (steps <= 0) return {};

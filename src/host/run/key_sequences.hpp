@@ -5,7 +5,8 @@
 //   End          Downs to the last folder
 //   q            Esc
 //   letters      Downs (after Home when it wraps round) to the next folder
-//                whose name starts with what was typed within a second
+//                whose name starts with what was typed within a second, in
+//                any script, case and accents aside
 //   mouse        wheel: three Ups or Downs; click on a folder's row: Ups or
 //                Downs to it; double click: the same, then Enter
 // and, when a tree opens, Downs from its root to the folder the user is in.
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,23 +45,23 @@ public:
   // show), so no letter waits for it; at once when it is ready already.
   // Called while the program waits for a key, after the screen is shown.
   void Prepare();
+  // The names typing to find searches (UTF-8): the folders' real names;
+  // by default their 8.3 names.
+  void UseNames(std::function<std::string(NodeRef)> nameOf);
 
 private:
-  std::vector<uint16_t> TypeToFind(char typed, Clock::time_point now);
+  std::vector<uint16_t> TypeToFind(char32_t typed, Clock::time_point now);
   int FindFrom(NodeRef start, const std::string &prefix, bool withStart);
 
-  std::string typed_; // the letters typed so far, upper case
+  std::u32string typed_; // the characters typed so far
   Clock::time_point lastTyped_{};
-  // The names of the current list in list order, upper case (a letter
-  // searches 300k of them in a millisecond, not their nodes), and each
-  // node's place among them, by handle (the emulated PC's handles are
-  // numbers from 1 up).
-  struct Name {
-    char Text[12];
-    uint8_t Length;
-  };
+  std::function<std::string(NodeRef)> nameOf_;
+  // The names of the current list in list order, folded (a letter searches
+  // 300k of them in milliseconds, not their nodes), and each node's place
+  // among them, by handle (the emulated PC's handles are numbers from 1
+  // up).
   NodeRef indexedHead_ = NoNode;
-  std::vector<Name> names_;
+  std::vector<std::string> names_;
   std::vector<uint32_t> placeOf_;
 };
 

@@ -74,6 +74,17 @@ void AddStrip(emu::Pc &pc, Overlay &out, NodeRef selected) {
 
 } // namespace
 
+std::string RealName(emu::Pc &pc, NodeRef node) {
+  std::string dos = DosText(node);
+  if (node == ListHead()) return dos;
+  std::string host = HostFolderOf(pc, dos);
+  if (host.empty()) {
+    BoundedString<12> name = Name(node);
+    return std::string(name.Text, name.Length());
+  }
+  return OwnName(host);
+}
+
 void AddRealNames(emu::Pc &pc, Overlay &out) {
   NodeRef selected = SelectedNode();
   if (selected == NoNode) return;

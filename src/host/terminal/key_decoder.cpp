@@ -72,7 +72,9 @@ void KeyDecoder::Character(char32_t ch, std::vector<Decoded> &out) {
     if (ch == Escape) {
       held_.push_back(ch);
     } else if (auto word = CharacterWord(ch)) {
-      out.push_back({Decoded::Key, *word});
+      out.push_back({Decoded::Key, *word, ch});
+    } else if (ch >= 0xA0) {
+      out.push_back({Decoded::Text, 0, ch});
     }
     return;
   }

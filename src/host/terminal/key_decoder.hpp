@@ -25,9 +25,11 @@ struct KnownSequence {
 std::span<const KnownSequence> KnownSequences();
 
 struct Decoded {
-  enum Kind { Key, Resized, Mouse };
+  enum Kind { Key, Text, Resized, Mouse };
   Kind What = Key;
   uint16_t Word = 0; // Key: a BIOS key word
+  char32_t Char = 0; // Key, Text: the character typed, if it is one (Text:
+                     // one a PC keyboard cannot type, such as д or 下)
 };
 
 class KeyDecoder {

@@ -344,8 +344,11 @@ Terminal::Input Terminal::Read(int timeoutMs) {
     full_ = true;
   } else if (next.What == Decoded::Mouse) {
     in.Mouse = ReadMouse();
+  } else if (next.What == Decoded::Text) {
+    in.Char = next.Char;
   } else {
     in.Word = next.Word;
+    in.Char = next.Char;
   }
   return in;
 }

@@ -53,6 +53,7 @@ public:
     bool Resized = false;
     bool Gone = false; // the terminal hung up: nothing will come again
     std::optional<uint16_t> Word; // a key, as a BIOS key word
+    char32_t Char = 0; // the character typed, also one with no PC key
     std::optional<Gesture> Mouse; // a click or the wheel
   };
   // Waits up to timeoutMs for a key (a signal ends the wait early); 0

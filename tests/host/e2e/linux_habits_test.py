@@ -7,6 +7,7 @@ Usage: linux_habits_test.py DIRPICK CASE"""
 
 import os
 import shlex
+import time
 import unicodedata
 
 import terminal_test
@@ -325,6 +326,25 @@ def case_a_start_under_the_root_reads_only_its_top_folder(ws):
     run.pane.wait_for(TREE_SHOWN)
     run.pane.keys("Enter")
     assert run.result() == (0, b"/usr/share\n")
+
+
+def case_type_to_find_real_names_in_any_script(ws):
+    # Typed UTF-8 is read as characters; case and accents aside: "re"
+    # finds Résumé (not RIBENY~1, the 8.3 name of 日本語フォルダ), "д"
+    # Документы, "ä" Ärger, "下" 下载.
+    for name in ("日本語フォルダ", "Résumé", "Документы", "Ärger", "下载",
+                 "archive", "ribbon"):
+        ws.dir(name)
+    run = Run(ws, ["--drive", "C=" + ws.root], dos_names=False)
+    run.pane.wait_for(TREE_SHOWN)
+    for typed, name in (("re", "Résumé"), ("д", "Документы"),
+                        ("ä", "Ärger"), ("下", "下载"), ("RI", "ribbon"),
+                        ("日本", "日本語フォルダ")):
+        run.pane.text(typed)
+        run.pane.wait_for("Selected path is C:\\%s " % name)
+        time.sleep(1.2)  # the pause that starts a new search
+    run.pane.keys("Enter")
+    assert run.result() == (0, (ws.path("日本語フォルダ") + "\n").encode())
 
 
 if __name__ == "__main__":

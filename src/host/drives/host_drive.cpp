@@ -351,6 +351,7 @@ void HostDrive::ReadListing(uint32_t index, bool byReader) {
     return;
   }
   if (starved) fd = OpenOnceFree(l, starved);
+  if (fd >= 0 && !byReader) waitedInVain_ = false;
   reads_.fetch_add(1, std::memory_order_relaxed);
   Shown shown;
   std::vector<uint32_t> ahead;
@@ -381,9 +382,9 @@ bool HostDrive::OutOfDescriptors() {
 
 // Descriptors ran out on the program's thread: the readers close theirs as
 // they finish a folder, so one is soon free. starved stays set when none
-// came.
+// came; then the next folders do not wait again until one opens.
 int HostDrive::OpenOnceFree(Listing &l, bool &starved) {
-  for (int i = 0; i < DescriptorWaits; ++i) {
+  for (int i = 0; i < DescriptorWaits && !waitedInVain_; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     int fd = OpenListing(l);
     if (fd >= 0 || !OutOfDescriptors()) {
@@ -391,6 +392,7 @@ int HostDrive::OpenOnceFree(Listing &l, bool &starved) {
       return fd;
     }
   }
+  waitedInVain_ = true;
   return -1;
 }
 

@@ -156,6 +156,7 @@ private:
   std::unique_ptr<FolderReaders> readers_;
   std::atomic<int> keptOpen_{0};
   int keptLimit_ = 0;
+  bool waitedInVain_ = false; // the program's thread: no descriptor came
   std::atomic<uint64_t> reads_{0};
   std::atomic<uint64_t> tooDeep_{0};
   std::atomic<uint64_t> notRead_{0};

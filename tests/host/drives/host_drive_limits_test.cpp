@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -78,6 +79,35 @@ TEST(HostDriveLimits, EveryFolderIsReadUnderALowDescriptorLimit) {
                 testing::ExitedWithCode(0), "")
         << "ulimit -n " << limit;
   }
+}
+
+// In a child process: the root read, then no descriptor left at all.
+[[noreturn]] void ExitWhenEveryOpenFails(const std::string &folder,
+                                         uint64_t children) {
+  HostDrive drive(folder, WithReaders(0));
+  std::vector<DosEntry> top;
+  if (drive.List({}, top) != 0 || top.size() != children) _exit(2);
+  Limit(RLIMIT_NOFILE, 64);
+  while (dup(STDERR_FILENO) >= 0) {
+  } // every descriptor taken
+  auto start = std::chrono::steady_clock::now();
+  bool none = CountBelow(drive, {}) == children;
+  auto took = std::chrono::steady_clock::now() - start;
+  // Each folder not read is counted; only the first waits for a
+  // descriptor.
+  _exit(none && drive.NotRead() == children && took < std::chrono::seconds(5)
+            ? 0
+            : 1);
+}
+
+TEST(HostDriveLimits,
+     FoldersThatCannotBeOpenedAreCountedWithoutWaitingForEach) {
+  hosttest::TempTree tree;
+  for (int i = 0; i < 20; ++i)
+    tree.Dir("wide/a" + std::to_string(i) + "/b");
+  const std::string folder = (tree.Root() / "wide").string();
+  EXPECT_EXIT(ExitWhenEveryOpenFails(folder, 20), testing::ExitedWithCode(0),
+              "");
 }
 
 // No new thread for this user; root is never held to the limit, so the

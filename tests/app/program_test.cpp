@@ -233,9 +233,10 @@ TEST(Program, UpFromAPagesFirstRowShowsThePageBeforeIt) {
     std::vector<std::string> want;
     int first = 9 + (page - 2) * 11; // the previous page's first row
     for (int i = first == 9 ? 10 : first; i < first + 11; ++i)
-      want.push_back("D" + std::to_string(i)); // C:\ heads the first page
+      want.push_back(std::string("D").append(std::to_string(i))); // C:\ first
     EXPECT_EQ(shown, want) << page;
-    std::string strip = "Selected path is C:\\D" + std::to_string(first + 10);
+    std::string strip = "Selected path is C:\\D";
+    strip += std::to_string(first + 10);
     bool found = false;
     for (const std::string &row : Rows(*pc))
       found = found || row.find(strip) != std::string::npos;

@@ -65,7 +65,9 @@ TEST_F(StatusRowTest, KeyHintOnlyBesideTheWholePathAndNoNote) {
   EXPECT_EQ(row.Text(36), L"/home/ann/src    . shows dot-folders");
   EXPECT_EQ(row.Text(34), L"/home/ann/src  . shows dot-folders");
   // One column less: the path is never cut for the hint.
-  EXPECT_EQ(row.Text(33), L"/home/ann/src" + std::wstring(20, L' '));
+  std::wstring pathAlone = L"/home/ann/src";
+  pathAlone.append(20, L' ');
+  EXPECT_EQ(row.Text(33), pathAlone);
   row.SetNote("2 folders read");
   EXPECT_EQ(row.Text(30), L"/home/ann/src   2 folders read");
 }

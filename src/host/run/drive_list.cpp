@@ -47,9 +47,11 @@ void Frame(Overlay &out, int left, int right, int top, int bottom,
 std::string FolderForList(const std::string &folder, const std::string &home) {
   if (home.empty() || home == "/") return folder;
   if (folder == home) return "~";
-  if (folder.compare(0, home.size() + 1, home + "/") == 0)
-    return "~" + folder.substr(home.size());
-  return folder;
+  if (folder.compare(0, home.size() + 1, home + "/") != 0) return folder;
+  // Appended, not "~" + substr: g++ 12 at -O2 sees a false overlap there.
+  std::string shown = "~";
+  shown.append(folder, home.size(), std::string::npos);
+  return shown;
 }
 
 void AddDriveList(emu::Pc &pc, Overlay &out, const std::string &home) {

@@ -1,5 +1,6 @@
 #include "host/drives/host_drive.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -106,6 +107,7 @@ struct HostDrive::Listing {
   bool Delivered = false; // the program has had it (its thread only)
   uint8_t DosLength = 3;  // of its DOS path: "C:\" for the root
   uint16_t Error = 0;     // a DOS error code when it could not be read
+  uint32_t LeftOut = 0;   // folders inside, at any depth, too deep for DOS
   int Scope = -1;         // its git repository, if any
   uint32_t Parent = NoListing;
   uint32_t Slot = 0; // its entry in the parent
@@ -331,6 +333,7 @@ struct HostDrive::Shown {
   std::vector<KeptChild> Kept;       // sorted by DOS name
   std::size_t NameBytes = 0;
   uint32_t ToRead = 0;
+  std::vector<std::size_t> Cut; // folders too deep for a DOS path
 };
 
 // The ignore rules that hold in one folder: its repository's scope (if
@@ -367,6 +370,9 @@ void HostDrive::ReadListing(uint32_t index, bool byReader) {
     l.Searchable = shown.Read.Searchable;
     RulesHere rules = FindRulesHere(index, l, shown.Read, fd);
     ChooseShown(l, rules, shown);
+    for (std::size_t cut : shown.Cut)
+      l.LeftOut += 1 + CountFoldersIn(fd, shown.Read.Children[cut].Name);
+    tooDeep_.fetch_add(l.LeftOut, std::memory_order_relaxed);
     counted = LayOut(index, l, shown, ahead);
   } catch (const std::bad_alloc &) {
     close(fd);
@@ -374,6 +380,49 @@ void HostDrive::ReadListing(uint32_t index, bool byReader) {
     return;
   }
   Schedule(l, fd, counted, ahead);
+}
+
+// Every folder inside the folder name of at (not through links, not on
+// other file systems, dot-folders only when they are shown), each level
+// an open descriptor on the way down.
+uint64_t HostDrive::CountFoldersIn(int at, const std::string &name) {
+  constexpr std::size_t DeepestWalk = 512;
+  struct Level {
+    DIR *Dir;
+  };
+  std::vector<Level> way;
+  auto enter = [&](int parent, const char *child) {
+    if (way.size() >= DeepestWalk) return false;
+    int fd =
+        openat(parent, child, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    DIR *dir =
+        fstat(fd, &st) == 0 && st.st_dev == dev_ ? fdopendir(fd) : nullptr;
+    if (!dir) {
+      close(fd);
+      return false;
+    }
+    way.push_back({dir});
+    return true;
+  };
+  uint64_t count = 0;
+  if (!enter(at, name.c_str())) return 0;
+  while (!way.empty()) {
+    DIR *dir = way.back().Dir;
+    const dirent *e = readdir(dir);
+    if (!e) {
+      closedir(dir);
+      way.pop_back();
+      continue;
+    }
+    if (e->d_name[0] == '.' && (!settings_.Hidden || !e->d_name[1] ||
+                                (e->d_name[1] == '.' && !e->d_name[2])))
+      continue;
+    if (e->d_type != DT_DIR && e->d_type != DT_UNKNOWN) continue;
+    if (enter(dirfd(dir), e->d_name)) ++count;
+  }
+  return count;
 }
 
 bool HostDrive::OutOfDescriptors() {
@@ -495,7 +544,10 @@ void HostDrive::ChooseShown(const Listing &l, const RulesHere &rules,
   for (std::size_t i = 0; i < found.size(); ++i) {
     std::size_t length = (isRoot ? 3 : l.DosLength + 1) + dosNames[i].size();
     if (length > DosPathLimit || dosNames[i].size() > 12) {
-      tooDeep_.fetch_add(1, std::memory_order_relaxed);
+      if (!found[i].Link)
+        shown.Cut.push_back(i);
+      else
+        tooDeep_.fetch_add(1, std::memory_order_relaxed);
       continue;
     }
     const HostChild &c = found[i];
@@ -712,6 +764,14 @@ uint16_t HostDrive::CanEnter(const DosPath &dir) {
     e.AskedIn = Changes();
   }
   return e.Enterable ? 0 : DosErrPathNotFound;
+}
+
+uint64_t HostDrive::LeftOutIn(const DosPath &dir) {
+  Found found = Resolve(dir);
+  if (!found.Ok) return 0;
+  uint32_t index = found.Item ? found.Item->Contents : 0;
+  if (index == NoListing || At(index).State.load() != Done) return 0;
+  return At(index).LeftOut;
 }
 
 std::string HostDrive::HostPath(const DosPath &dir) {

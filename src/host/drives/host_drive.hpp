@@ -21,7 +21,8 @@
 //
 // Not listed at all: a directory on another file system than the drive's
 // folder (mount points), and a folder whose DOS path would be longer than
-// the 54 characters the browser shows (they are counted, TooDeep).
+// the 54 characters the browser shows (they are counted, every folder
+// inside them too: TooDeep, and LeftOutIn for one folder).
 //
 // Whether a directory can be entered is asked of the host again after every
 // wait for a key, so a folder removed while the tree is shown is not
@@ -96,6 +97,9 @@ public:
   uint64_t FoldersRead() const { return reads_.load(); }
   // Folders left out so far because their DOS path would be too long.
   uint64_t TooDeep() const { return tooDeep_.load(); }
+  // Folders inside dir, at any depth, left out as too deep; 0 while dir
+  // is not read.
+  uint64_t LeftOutIn(const DosPath &dir);
   // Folders that could not be read because the process had no descriptor
   // left for them, however long it waited; shown without subfolders.
   uint64_t NotRead() const { return notRead_.load(); }
@@ -120,6 +124,7 @@ private:
   void ReadListing(uint32_t index, bool byReader);
   int OpenListing(Listing &l);
   static bool OutOfDescriptors();
+  uint64_t CountFoldersIn(int at, const std::string &name);
   int OpenOnceFree(Listing &l, bool &starved);
   void KeepWhatMemoryAllows(Listing &l);
   RulesHere FindRulesHere(uint32_t index, Listing &l, const HostFolderRead &raw,

@@ -252,7 +252,8 @@ public:
   // The scan's note in the row below the PC screen, or in the terminal's
   // title when there is no such row. True when it changed.
   bool ShowNote() {
-    const std::string &note = progress_.Note();
+    std::string note = LeftOutNote(pc_);
+    if (note.empty()) note = progress_.Note();
     terminal_.Status().SetHint(SelectedNode() != NoNode ? KeyHint() : "");
     if (note == noteShown_) return false;
     noteShown_ = note;

@@ -11,4 +11,9 @@ namespace host {
 // showing a tree (drive prompt, notices, the scan).
 std::string SelectedHostPath(emu::Pc &pc);
 
+// What the row below the PC screen says of the highlighted folder when
+// folders inside it are left out as too deep for a DOS path: how many,
+// and that -> opens it; empty otherwise.
+std::string LeftOutNote(emu::Pc &pc);
+
 } // namespace host

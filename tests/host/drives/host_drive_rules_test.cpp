@@ -278,7 +278,12 @@ TEST(TooDeep, FoldersPastTheBrowsersPathLengthAreLeftOutAndCounted) {
   EXPECT_EQ(
       shown.count("AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFF"),
       1u);
-  EXPECT_EQ(drive.TooDeep(), 2u);
+  // fffffff, deeper inside it (every folder left out counts) and .hidden.
+  EXPECT_EQ(drive.TooDeep(), 3u);
+  EXPECT_EQ(drive.LeftOutIn(
+                {"AAAAAAAA", "BBBBBBBB", "CCCCCCCC", "DDDDDDDD", "EEEEEEEE"}),
+            3u);
+  EXPECT_EQ(drive.LeftOutIn({"AAAAAAAA"}), 0u);
   for (const auto &[path, count] : shown)
     EXPECT_LE(path.size() + 3, 54u) << path;
   DosPath out;

@@ -281,7 +281,12 @@ def case_right_opens_a_folder_as_a_drive_and_left_goes_back(ws):
     ws.dir("/".join("d%02d" % i for i in range(1, 41)))
     run = Run(ws, ["--drive", "C=" + ws.root], dos_names=False)
     run.pane.wait_for(TREE_SHOWN)
-    run.pane.keys("Down")
+    # C:\D01\...\D13 is 54 characters: the 27 folders below are left out,
+    # all counted, and the row below says so at the deepest shown.
+    run.pane.wait_for("27 folders too deep for DOS left out")
+    run.pane.keys("End")
+    run.pane.wait_for("27 folders inside too deep for DOS: → opens it")
+    run.pane.keys("Home", "Down")
     run.pane.wait_for("Selected path is C:\\d01 ")
     for level in range(2, 41):
         run.pane.keys("Right")

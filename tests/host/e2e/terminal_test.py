@@ -352,8 +352,9 @@ def case_home_with_a_built_repository_opens_on_its_tree(ws):
             assert name in screen, (name, screen)
         assert build_read or "LIB" in screen, screen
         assert ("CMAKEF~1" in screen) == build_read, screen
-        # The row below the PC screen counts what was too deep to show.
-        left_out = "2 folders" if build_read else "1 folder"
+        # The row below the PC screen counts what was too deep to show,
+        # every folder of it: two of zdeep's chain, three of generate's.
+        left_out = "5 folders" if build_read else "2 folders"
         run.pane.wait_for(left_out + " too deep for DOS left out")
         run.pane.keys("Escape")
         rc, out = run.result()

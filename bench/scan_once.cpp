@@ -27,6 +27,7 @@ int main(int argc, char **argv) {
   if (argc > 2) settings.Readers = std::atoi(argv[2]);
   emu::Pc::Config config;
   config.RecordVideo = false;
+  config.NodeLimit = 1u << 26; // as many as memory allows, as dirpick
   auto pc = std::make_unique<emu::Pc>(config);
   pc->AddDrive('C', std::make_unique<emu::HostDrive>(argv[1], settings));
   pc->SetCurrentDrive('C');

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -103,6 +104,7 @@ public:
   void Idle() {
     TreeOpening();
     if (GivePending()) return;
+    pc_.HurryVideo(false); // what is drawn from here on is shown
     Waiting = 1;
     auto *drive =
         dynamic_cast<emu::HostDrive *>(pc_.DriveAt(pc_.CurrentDrive()));
@@ -320,6 +322,20 @@ void HintShellFunction() {
           .c_str());
 }
 
+// Node memory for as many folders as half the host's memory holds at
+// 256 bytes a folder, about what one costs in all (its node, and the host
+// drive's listing, entry and name): the tree of any folder that memory
+// allows opens, and past that the program's notice that memory ran out.
+std::size_t NodeLimitForMemory() {
+  constexpr std::size_t AtLeast = 1u << 20;
+  long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || page <= 0) return AtLeast;
+  uint64_t half =
+      static_cast<uint64_t>(pages) * static_cast<uint64_t>(page) / 2;
+  return static_cast<std::size_t>(
+      std::clamp<uint64_t>(half / 256, AtLeast, UINT32_MAX - 1u));
+}
+
 // The PC the program runs on, as the options and the terminal's rows ask;
 // fails when it cannot be that PC.
 Outcome<std::unique_ptr<emu::Pc>> MakePc(const Options &options) {
@@ -334,6 +350,7 @@ Outcome<std::unique_ptr<emu::Pc>> MakePc(const Options &options) {
                              : (options.Adapter == emu::Adapter::Mda ? 7 : 3);
   config.Font8x8 = options.Font8x8;
   config.RecordVideo = false;
+  config.NodeLimit = NodeLimitForMemory();
   std::unique_ptr<emu::Pc> pc;
   try {
     pc = std::make_unique<emu::Pc>(config);

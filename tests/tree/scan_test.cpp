@@ -36,12 +36,15 @@ std::string Str(const Text255 &t) {
   return std::string(t.Text, t.Length());
 }
 
-// The emulated PC keeps the characters of a node's Line apart, as far as
-// they are written (a few dozen of 255): it must know where they lie.
-TEST(DirNode, TheEmulatedPcKnowsWhereTheLinesCharactersLie) {
-  EXPECT_EQ(emu::ProgramLineRun.RecordSize, sizeof(DirNode));
-  EXPECT_EQ(emu::ProgramLineRun.At, offsetof(DirNode, Line) + 1);
-  EXPECT_EQ(emu::ProgramLineRun.Length, sizeof(DirNode::Line) - 1);
+// The emulated PC keeps the characters of a node's Line and ParentPath
+// apart, as far as they are written: it must know where they lie.
+TEST(DirNode, TheEmulatedPcKnowsWhereItsTextsLie) {
+  const emu::SparseLayout &layout = emu::ProgramNodeLayout;
+  EXPECT_EQ(layout.RecordSize, sizeof(DirNode));
+  EXPECT_EQ(layout.Runs[0].At, offsetof(DirNode, Line) + 1);
+  EXPECT_EQ(layout.Runs[0].Length, sizeof(DirNode::Line) - 1);
+  EXPECT_EQ(layout.Runs[1].At, offsetof(DirNode, ParentPath) + 1);
+  EXPECT_EQ(layout.Runs[1].Length, sizeof(DirNode::ParentPath) - 1);
 }
 
 TEST(ReadTree, ListsTheWorkedExampleInPreOrderWithItsLines) {

@@ -14,7 +14,7 @@ namespace {
 struct PoolCase {
   const char *Name;
   uint16_t Size;
-  SparseRun Run;
+  SparseLayout Layout;
 };
 
 class NodePoolTest : public testing::TestWithParam<PoolCase> {};
@@ -22,7 +22,7 @@ class NodePoolTest : public testing::TestWithParam<PoolCase> {};
 TEST_P(NodePoolTest, ReadsGiveWhatWasWrittenAsAPlainArrayDoes) {
   const PoolCase &c = GetParam();
   constexpr uint32_t Records = 5000; // more than one chunk
-  NodePool pool(Records, c.Run);
+  NodePool pool(Records, c.Layout);
   std::vector<std::vector<uint8_t>> model;
   for (uint32_t i = 0; i < Records; ++i) {
     ASSERT_EQ(pool.Take(c.Size), i + 1);
@@ -53,10 +53,11 @@ TEST_P(NodePoolTest, ReadsGiveWhatWasWrittenAsAPlainArrayDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, NodePoolTest,
-    testing::Values(PoolCase{"ProgramRecord", 340, ProgramLineRun},
-                    PoolCase{"RunAtTheEnd", 64, {64, 40, 24}},
-                    PoolCase{"RunAtTheStart", 64, {64, 0, 30}},
-                    PoolCase{"OtherSizeKeptWhole", 100, ProgramLineRun}),
+    testing::Values(PoolCase{"ProgramRecord", 340, ProgramNodeLayout},
+                    PoolCase{"RunsAtBothEnds", 64, {64, {{{0, 20}, {40, 24}}}}},
+                    PoolCase{"RunsSideBySide", 64, {64, {{{10, 20}, {30, 5}}}}},
+                    PoolCase{"OneRun", 64, {64, {{{8, 30}, {0, 0}}}}},
+                    PoolCase{"OtherSizeKeptWhole", 100, ProgramNodeLayout}),
     [](const testing::TestParamInfo<PoolCase> &info) {
       return std::string(info.param.Name);
     });

@@ -16,18 +16,31 @@ void NoteMemoryRanOut() {
   MemoryRanOut.store(true);
 }
 
+void NodePool::Lay(uint16_t size) {
+  size_ = size;
+  bool sparse = layout_.RecordSize == size;
+  uint16_t at = 0, place = 0;
+  int runs = 0;
+  for (int r = 0; sparse && r < static_cast<int>(layout_.Runs.size()); ++r) {
+    const SparseRun &run = layout_.Runs[static_cast<std::size_t>(r)];
+    if (run.Length == 0 || run.At < at || run.At + run.Length > size) continue;
+    if (run.At > at) segments_.push_back({at, run.At, -1, place});
+    place = static_cast<uint16_t>(place + run.At - at);
+    segments_.push_back({run.At, static_cast<uint16_t>(run.At + run.Length),
+                         static_cast<int8_t>(runs++), 0});
+    at = static_cast<uint16_t>(run.At + run.Length);
+  }
+  if (at < size) segments_.push_back({at, size, -1, place});
+  dense_ = static_cast<uint16_t>(place + size - at);
+  stride_ = static_cast<uint16_t>(dense_ + runs * sizeof(Side));
+}
+
 uint32_t NodePool::Take(uint16_t size) {
   assert(size > 0 && (size_ == 0 || size == size_));
   if (taken_ >= limit_ || size == 0 || (size_ != 0 && size != size_) ||
       MemoryRanOut.load(std::memory_order_relaxed))
     return 0;
-  if (size_ == 0) {
-    size_ = size;
-    sparse_ = run_.Length > 0 && run_.RecordSize == size &&
-              run_.At + run_.Length <= size;
-    dense_ = sparse_ ? static_cast<uint16_t>(size - run_.Length) : size;
-    stride_ = static_cast<uint16_t>(dense_ + (sparse_ ? sizeof(Side) : 0));
-  }
+  if (size_ == 0) Lay(size);
   if (taken_ % ChunkRecords == 0) {
     uint8_t *chunk = new (std::nothrow) uint8_t[ChunkRecords * stride_]();
     if (!chunk) {
@@ -57,9 +70,19 @@ bool NodePool::Reserve(uint16_t count, uint32_t &at) {
   return true;
 }
 
-void NodePool::WriteSparse(uint32_t node, uint16_t at, const uint8_t *from,
-                           uint16_t count) {
-  Side &side = SideOf(node);
+void NodePool::ReadRun(uint32_t node, int run, uint16_t at, uint8_t *into,
+                       uint16_t count) const {
+  const Side &side = SideOf(node, run);
+  uint16_t end = static_cast<uint16_t>(at + count);
+  uint16_t kept = std::min(end, side.Kept);
+  if (at < kept) std::memcpy(into, SideBytes(side.At) + at, kept - at);
+  uint16_t zeros = std::max(at, kept);
+  if (zeros < end) std::memset(into + (zeros - at), 0, end - zeros);
+}
+
+void NodePool::WriteRun(uint32_t node, int run, uint16_t at,
+                        const uint8_t *from, uint16_t count) {
+  Side &side = SideOf(node, run);
   uint16_t end = static_cast<uint16_t>(at + count);
   if (end > side.Kept) {
     // Zeros past what is kept read as zeros already.
@@ -76,7 +99,7 @@ void NodePool::WriteSparse(uint32_t node, uint16_t at, const uint8_t *from,
       side.Kept = need;
     }
   }
-  uint16_t kept = std::min<uint16_t>(end, side.Kept);
+  uint16_t kept = std::min(end, side.Kept);
   if (at < kept) std::memcpy(SideBytes(side.At) + at, from, kept - at);
 }
 
@@ -84,33 +107,21 @@ void NodePool::Read(uint32_t node, uint16_t offset, void *into,
                     uint16_t count) const {
   if (!Valid(node, offset, count)) return;
   uint8_t *out = static_cast<uint8_t *>(into);
-  const uint8_t *dense = Dense(node);
-  if (!sparse_ || offset + count <= run_.At) {
-    std::memcpy(out, dense + offset, count);
+  uint16_t end = static_cast<uint16_t>(offset + count);
+  const Segment &first = segments_.front();
+  if (end <= first.To && first.Run < 0) { // the links, the level
+    std::memcpy(out, Dense(node) + first.Place + offset, count);
     return;
   }
-  for (uint16_t i = 0; i < count;) {
-    uint16_t at = static_cast<uint16_t>(offset + i);
-    if (at < run_.At || at >= run_.At + run_.Length) {
-      // Dense bytes up to the run, or after it (shifted down past it).
-      uint16_t end = at < run_.At ? std::min<uint16_t>(offset + count, run_.At)
-                                  : static_cast<uint16_t>(offset + count);
-      uint16_t place =
-          at < run_.At ? at : static_cast<uint16_t>(at - run_.Length);
-      std::memcpy(out + i, dense + place, end - at);
-      i = static_cast<uint16_t>(i + end - at);
-      continue;
-    }
-    const Side &side = SideOf(node);
-    uint16_t in = static_cast<uint16_t>(at - run_.At);
-    uint16_t end = std::min<uint16_t>(
-        static_cast<uint16_t>(offset + count - run_.At), run_.Length);
-    uint16_t kept = std::min<uint16_t>(end, side.Kept);
-    if (in < kept) std::memcpy(out + i, SideBytes(side.At) + in, kept - in);
-    if (std::max(in, kept) < end)
-      std::memset(out + i + (std::max(in, kept) - in), 0,
-                  end - std::max(in, kept));
-    i = static_cast<uint16_t>(i + end - in);
+  for (const Segment &s : segments_) {
+    if (s.To <= offset || s.From >= end) continue;
+    uint16_t from = std::max(offset, s.From), to = std::min(end, s.To);
+    uint16_t in = static_cast<uint16_t>(s.Place + from - s.From);
+    if (s.Run < 0)
+      std::memcpy(out + (from - offset), Dense(node) + in, to - from);
+    else
+      ReadRun(node, s.Run, in, out + (from - offset),
+              static_cast<uint16_t>(to - from));
   }
 }
 
@@ -118,27 +129,21 @@ void NodePool::Write(uint32_t node, uint16_t offset, const void *from,
                      uint16_t count) {
   if (!Valid(node, offset, count)) return;
   const uint8_t *in = static_cast<const uint8_t *>(from);
-  uint8_t *dense = Dense(node);
-  if (!sparse_ || offset + count <= run_.At) {
-    std::memcpy(dense + offset, in, count);
+  uint16_t end = static_cast<uint16_t>(offset + count);
+  const Segment &head = segments_.front();
+  if (end <= head.To && head.Run < 0) {
+    std::memcpy(Dense(node) + head.Place + offset, in, count);
     return;
   }
-  for (uint16_t i = 0; i < count;) {
-    uint16_t at = static_cast<uint16_t>(offset + i);
-    if (at < run_.At || at >= run_.At + run_.Length) {
-      uint16_t end = at < run_.At ? std::min<uint16_t>(offset + count, run_.At)
-                                  : static_cast<uint16_t>(offset + count);
-      uint16_t place =
-          at < run_.At ? at : static_cast<uint16_t>(at - run_.Length);
-      std::memcpy(dense + place, in + i, end - at);
-      i = static_cast<uint16_t>(i + end - at);
-      continue;
-    }
-    uint16_t inRun = static_cast<uint16_t>(at - run_.At);
-    uint16_t end = std::min<uint16_t>(
-        static_cast<uint16_t>(offset + count - run_.At), run_.Length);
-    WriteSparse(node, inRun, in + i, static_cast<uint16_t>(end - inRun));
-    i = static_cast<uint16_t>(i + end - inRun);
+  for (const Segment &s : segments_) {
+    if (s.To <= offset || s.From >= end) continue;
+    uint16_t first = std::max(offset, s.From), to = std::min(end, s.To);
+    uint16_t at = static_cast<uint16_t>(s.Place + first - s.From);
+    if (s.Run < 0)
+      std::memcpy(Dense(node) + at, in + (first - offset), to - first);
+    else
+      WriteRun(node, s.Run, at, in + (first - offset),
+               static_cast<uint16_t>(to - first));
   }
 }
 

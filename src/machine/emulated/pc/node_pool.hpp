@@ -1,14 +1,15 @@
 // Node memory: records of one fixed size, handed out as handles 1, 2, ...
 // up to a limit, grown in chunks as they are taken and never given back.
 //
-// A record may hold a long text that is mostly empty (the program's tree
-// line: 255 characters of room, a few dozen used). Those bytes, the
-// record's sparse run, are kept apart, only as far as they have been
-// written; reading beyond that gives zeros, as a record taken new holds.
-// The rest of the record is kept in place. So a record costs its dense
-// bytes and what its text holds, not its full size.
+// A record may hold long texts that are mostly empty (the program's tree
+// line: 255 characters of room, a few dozen used; its parent's path: 58).
+// Those bytes, the record's sparse runs, are kept apart, each only as far
+// as it has been written; reading beyond that gives zeros, as a record
+// taken new holds. The rest of the record is kept in place. So a record
+// costs its dense bytes and what its texts hold, not its full size.
 #pragma once
 
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -23,22 +24,28 @@ namespace emu {
 // that memory ran out instead of a tree with folders missing.
 void NoteMemoryRanOut();
 
-// The bytes At .. At + Length - 1 of records of RecordSize bytes are kept
-// apart (no run when Length is 0, or for records of another size).
+// The bytes At .. At + Length - 1 of a record, kept apart.
 struct SparseRun {
-  uint16_t RecordSize = 0;
   uint16_t At = 0;
-  uint16_t Length = 0;
+  uint16_t Length = 0; // 0: no run
+};
+
+// Records of RecordSize bytes keep these runs apart (in ascending order, not
+// overlapping); records of another size are kept whole.
+struct SparseLayout {
+  uint16_t RecordSize = 0;
+  std::array<SparseRun, 2> Runs{};
 };
 
 // The program's node record (DirNode, 340 bytes): the characters of its
-// Line, after the length byte at offset 6.
-constexpr SparseRun ProgramLineRun{340, 7, 255};
+// Line, after the length byte at offset 6, and of its ParentPath, after the
+// length byte at offset 262.
+constexpr SparseLayout ProgramNodeLayout{340, {{{7, 255}, {263, 58}}}};
 
 class NodePool {
 public:
-  explicit NodePool(std::size_t limit, SparseRun run = ProgramLineRun)
-      : limit_(limit), run_(run) {}
+  explicit NodePool(std::size_t limit, SparseLayout layout = ProgramNodeLayout)
+      : limit_(limit), layout_(layout) {}
 
   // 0 when the limit is reached or memory ran out. Every call must ask for
   // the same size.
@@ -50,13 +57,21 @@ public:
 private:
   static constexpr std::size_t ChunkRecords = 4096;
   static constexpr std::size_t SideChunk = 1 << 20;
-  // Where a record's sparse bytes are: their place in the side store and
-  // how many are kept. Stored after the record's dense bytes.
+  // Where a run's bytes are: their place in the side store and how many
+  // are kept. Stored after the record's dense bytes, one per run.
   struct Side {
     uint32_t At;
     uint16_t Kept;
   } __attribute__((packed));
+  // A stretch of the record as the program sees it: dense bytes at Place
+  // in the record's dense part, or run Run's bytes from Place on.
+  struct Segment {
+    uint16_t From, To; // in the record
+    int8_t Run;        // -1: dense
+    uint16_t Place;
+  };
 
+  void Lay(uint16_t size);
   bool Valid(uint32_t node, uint16_t offset, uint16_t count) const {
     bool valid = node >= 1 && node <= taken_ &&
                  static_cast<uint32_t>(offset) + count <= size_;
@@ -68,23 +83,25 @@ private:
     return chunks_[index / ChunkRecords].get() +
            (index % ChunkRecords) * stride_;
   }
-  Side &SideOf(uint32_t node) const {
-    return *reinterpret_cast<Side *>(Dense(node) + dense_);
+  Side &SideOf(uint32_t node, int run) const {
+    return reinterpret_cast<Side *>(Dense(node) + dense_)[run];
   }
   uint8_t *SideBytes(uint32_t at) const {
     return side_[at / SideChunk].get() + at % SideChunk;
   }
-  // Room for count sparse bytes: their place in the side store.
+  // Room for count run bytes: their place in the side store.
   bool Reserve(uint16_t count, uint32_t &at);
-  void WriteSparse(uint32_t node, uint16_t at, const uint8_t *from,
-                   uint16_t count);
+  void ReadRun(uint32_t node, int run, uint16_t at, uint8_t *into,
+               uint16_t count) const;
+  void WriteRun(uint32_t node, int run, uint16_t at, const uint8_t *from,
+                uint16_t count);
 
   std::size_t limit_;
-  SparseRun run_;
-  bool sparse_ = false; // records of the run's size: the run is apart
+  SparseLayout layout_;
   uint16_t size_ = 0;   // of a record, as the program sees it
   uint16_t dense_ = 0;  // bytes kept in place
-  uint16_t stride_ = 0; // in place: dense bytes and the Side
+  uint16_t stride_ = 0; // in place: dense bytes and one Side per run
+  std::vector<Segment> segments_;
   std::size_t taken_ = 0;
   std::vector<std::unique_ptr<uint8_t[]>> chunks_;
   std::vector<std::unique_ptr<uint8_t[]>> side_;

@@ -93,7 +93,7 @@ struct HostDrive::Entry {
   uint32_t AskedIn = 0;          // Changes() when Enterable was found
   uint32_t Contents = NoListing; // none: listed, not read
   uint32_t NameAt = 0;           // the host name, in the listing's block
-  dev_t Dev = 0;                 // for a link, of the folder it leads to
+  uint16_t Device = 0; // DeviceAt: for a link, of the folder it leads to
   ino_t Ino = 0;
 };
 
@@ -599,7 +599,7 @@ uint32_t HostDrive::LayOut(uint32_t index, Listing &l, const Shown &shown,
     bool hidden = c.Name[0] == '.' && !settings_.Hidden;
     e->Attr = hidden ? 0x12 : 0x10;
     e->Link = c.Link;
-    e->Dev = c.Dev;
+    e->Device = DeviceNumber(c.Dev);
     e->Ino = c.Ino;
     e->NameAt = nameAt;
     std::memcpy(block + nameAt, c.Name.c_str(), c.Name.size() + 1);
@@ -648,10 +648,33 @@ bool HostDrive::SkipAsShown(uint32_t index) {
   Listing &l = At(index);
   if (!settings_.Follow || l.Parent == NoListing) return false;
   const Entry &e = At(l.Parent).Entries[l.Slot];
-  if (e.Dev != dev_) return true;
+  dev_t dev = DeviceAt(e.Device);
+  if (dev != dev_) return true;
   for (const auto &[d, i] : above_)
-    if (d == e.Dev && i == e.Ino) return true;
-  return !shown_.emplace(e.Dev, e.Ino).second;
+    if (d == dev && i == e.Ino) return true;
+  return !shown_.emplace(dev, e.Ino).second;
+}
+
+// Devices are kept as numbers into a table, the drive's own first: all
+// but links to other file systems are on it, and an entry stays small.
+uint16_t HostDrive::DeviceNumber(dev_t dev) {
+  if (dev == dev_) return 0;
+  std::lock_guard<std::mutex> hold(devicesLock_);
+  auto it = std::find(devices_.begin(), devices_.end(), dev);
+  if (it != devices_.end())
+    return static_cast<uint16_t>(it - devices_.begin() + 1);
+  if (devices_.size() >= UnknownDevice - 1u) return UnknownDevice;
+  devices_.push_back(dev);
+  return static_cast<uint16_t>(devices_.size());
+}
+
+// The device of an entry; for one past the table's room, one that no
+// folder is on (so it is not the same as any).
+dev_t HostDrive::DeviceAt(uint16_t number) {
+  if (number == 0) return dev_;
+  std::lock_guard<std::mutex> hold(devicesLock_);
+  return number <= devices_.size() ? devices_[number - 1u]
+                                   : static_cast<dev_t>(-1);
 }
 
 void HostDrive::Ensure(uint32_t index) {
@@ -758,7 +781,7 @@ uint16_t HostDrive::CanEnter(const DosPath &dir) {
     struct stat st {};
     bool same = e.Enterable < 0 ||
                 (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-                 st.st_dev == e.Dev && st.st_ino == e.Ino);
+                 st.st_dev == DeviceAt(e.Device) && st.st_ino == e.Ino);
     e.Enterable =
         same && faccessat(AT_FDCWD, host.c_str(), X_OK, AT_EACCESS) == 0;
     e.AskedIn = Changes();

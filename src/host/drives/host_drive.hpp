@@ -142,6 +142,8 @@ private:
   std::string HostPathOf(uint32_t parent, const Entry &e);
   uint32_t ContentsFor(uint32_t parent, Entry &e);
   bool SkipAsShown(uint32_t index);
+  uint16_t DeviceNumber(dev_t dev);
+  dev_t DeviceAt(uint16_t number);
   Found Resolve(const DosPath &dir);
 
   std::string folder_;
@@ -166,6 +168,10 @@ private:
   std::atomic<uint64_t> tooDeep_{0};
   std::atomic<uint64_t> notRead_{0};
   std::set<std::pair<dev_t, ino_t>> shown_; // with Follow: folders read
+  // The devices entries lie on, but the drive's own (DeviceNumber).
+  static constexpr uint16_t UnknownDevice = UINT16_MAX;
+  std::mutex devicesLock_;
+  std::vector<dev_t> devices_;
   std::function<void()> readHook_;
   // The last path resolved and the listing of each of its steps.
   DosPath lastPath_;

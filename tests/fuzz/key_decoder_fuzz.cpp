@@ -120,7 +120,9 @@ void CheckSequences(const std::vector<host::Decoded> &decoded,
       if (next == decoded.size() || given > 256) throw emu::ProgramStopped{};
       const host::Decoded &d = decoded[next++];
       if (d.What == host::Decoded::Resized) continue;
-      host::Gesture gesture = host::Gesture::Pressed(d.Word);
+      host::Gesture gesture = d.What == host::Decoded::Text
+                                  ? host::Gesture::Typed(d.Char)
+                                  : host::Gesture::Pressed(d.Word, d.Char);
       if (d.What == host::Decoded::Mouse) {
         uint8_t b = data[(next * 7) % size];
         gesture = host::Gesture::Mouse(

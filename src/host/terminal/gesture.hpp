@@ -10,7 +10,7 @@ namespace host {
 struct Gesture {
   // Text: a character a PC keyboard cannot type (д, 下), which only
   // typing to find takes.
-  enum Kind { Key, Text, Click, DoubleClick, WheelUp, WheelDown };
+  enum Kind { Key, Click, DoubleClick, WheelUp, WheelDown, Text };
   Kind What = Key;
   uint16_t Word = 0; // Key: its BIOS key word
   char32_t Char = 0; // Key, Text: the character typed, if it is one

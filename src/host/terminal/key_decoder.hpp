@@ -25,7 +25,7 @@ struct KnownSequence {
 std::span<const KnownSequence> KnownSequences();
 
 struct Decoded {
-  enum Kind { Key, Text, Resized, Mouse };
+  enum Kind { Key, Resized, Mouse, Text };
   Kind What = Key;
   uint16_t Word = 0; // Key: a BIOS key word
   char32_t Char = 0; // Key, Text: the character typed, if it is one (Text:

@@ -37,28 +37,10 @@ std::vector<uint16_t> Moves(int steps) {
       steps < 0 ? Up : Down);
 }
 
-void AppendUtf8(std::string &out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | c >> 6));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | c >> 12));
-    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | c >> 18));
-    out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 std::string Folded(const std::u32string &typed) {
   std::string utf8;
   for (char32_t c : typed)
-    AppendUtf8(utf8, c);
+    utf8 += emu::EncodeUtf8(c);
   return FoldForFind(utf8);
 }
 
@@ -67,7 +49,7 @@ std::string DosName(NodeRef node) {
   BoundedString<12> name = Name(node);
   std::string utf8;
   for (uint8_t i = 0; i < name.Length(); ++i)
-    AppendUtf8(utf8, emu::Cp437ToUnicode(static_cast<uint8_t>(name[i])));
+    utf8 += emu::Cp437ToUtf8(static_cast<uint8_t>(name[i]));
   return utf8;
 }
 

@@ -74,7 +74,9 @@ void NodePool::ReadRun(uint32_t node, int run, uint16_t at, uint8_t *into,
                        uint16_t count) const {
   const Side &side = SideOf(node, run);
   uint16_t end = static_cast<uint16_t>(at + count);
-  uint16_t kept = std::min(end, side.Kept);
+  // Copied out: a Side is packed, so no reference may bind to its fields.
+  const uint16_t sideKept = side.Kept;
+  uint16_t kept = std::min(end, sideKept);
   if (at < kept) std::memcpy(into, SideBytes(side.At) + at, kept - at);
   uint16_t zeros = std::max(at, kept);
   if (zeros < end) std::memset(into + (zeros - at), 0, end - zeros);
@@ -86,10 +88,11 @@ void NodePool::WriteRun(uint32_t node, int run, uint16_t at,
   uint16_t end = static_cast<uint16_t>(at + count);
   if (end > side.Kept) {
     // Zeros past what is kept read as zeros already.
+    const uint16_t sideKept = side.Kept, start = std::max(sideKept, at);
     uint16_t need = end;
-    while (need > std::max(side.Kept, at) && from[need - at - 1] == 0)
+    while (need > start && from[need - at - 1] == 0)
       --need;
-    if (need > std::max(side.Kept, at)) {
+    if (need > start) {
       uint32_t place = 0;
       if (!Reserve(need, place)) return; // the notice that memory ran out
       uint8_t *bytes = SideBytes(place);
@@ -99,7 +102,8 @@ void NodePool::WriteRun(uint32_t node, int run, uint16_t at,
       side.Kept = need;
     }
   }
-  uint16_t kept = std::min(end, side.Kept);
+  const uint16_t sideKept = side.Kept;
+  uint16_t kept = std::min(end, sideKept);
   if (at < kept) std::memcpy(SideBytes(side.At) + at, from, kept - at);
 }
 

@@ -32,6 +32,10 @@ void NodePool::Lay(uint16_t size) {
   }
   if (at < size) segments_.push_back({at, size, -1, place});
   dense_ = static_cast<uint16_t>(place + size - at);
+  segmentOf_.resize(size);
+  for (std::size_t i = 0; i < segments_.size(); ++i)
+    for (uint16_t b = segments_[i].From; b < segments_[i].To; ++b)
+      segmentOf_[b] = static_cast<uint8_t>(i);
   stride_ = static_cast<uint16_t>(dense_ + runs * sizeof(Side));
 }
 
@@ -84,8 +88,13 @@ void NodePool::ReadRun(uint32_t node, int run, uint16_t at, uint8_t *into,
 
 void NodePool::WriteRun(uint32_t node, int run, uint16_t at,
                         const uint8_t *from, uint16_t count) {
+  static const uint8_t Zeros[UINT8_MAX + 1] = {};
   Side &side = SideOf(node, run);
   uint16_t end = static_cast<uint16_t>(at + count);
+  // A new record's zeros: nothing to keep.
+  if (at >= side.Kept && count <= sizeof Zeros &&
+      std::memcmp(from, Zeros, count) == 0)
+    return;
   if (end > side.Kept) {
     // Zeros past what is kept read as zeros already.
     const uint16_t sideKept = side.Kept, start = std::max(sideKept, at);
@@ -107,18 +116,12 @@ void NodePool::WriteRun(uint32_t node, int run, uint16_t at,
   if (at < kept) std::memcpy(SideBytes(side.At) + at, from, kept - at);
 }
 
-void NodePool::Read(uint32_t node, uint16_t offset, void *into,
-                    uint16_t count) const {
-  if (!Valid(node, offset, count)) return;
-  uint8_t *out = static_cast<uint8_t *>(into);
+void NodePool::ReadSpread(uint32_t node, uint16_t offset, uint8_t *out,
+                          uint16_t count) const {
   uint16_t end = static_cast<uint16_t>(offset + count);
-  const Segment &first = segments_.front();
-  if (end <= first.To && first.Run < 0) { // the links, the level
-    std::memcpy(out, Dense(node) + first.Place + offset, count);
-    return;
-  }
-  for (const Segment &s : segments_) {
-    if (s.To <= offset || s.From >= end) continue;
+  for (std::size_t i = segmentOf_[offset];
+       i < segments_.size() && segments_[i].From < end; ++i) {
+    const Segment &s = segments_[i];
     uint16_t from = std::max(offset, s.From), to = std::min(end, s.To);
     uint16_t in = static_cast<uint16_t>(s.Place + from - s.From);
     if (s.Run < 0)
@@ -129,18 +132,12 @@ void NodePool::Read(uint32_t node, uint16_t offset, void *into,
   }
 }
 
-void NodePool::Write(uint32_t node, uint16_t offset, const void *from,
-                     uint16_t count) {
-  if (!Valid(node, offset, count)) return;
-  const uint8_t *in = static_cast<const uint8_t *>(from);
+void NodePool::WriteSpread(uint32_t node, uint16_t offset, const uint8_t *in,
+                           uint16_t count) {
   uint16_t end = static_cast<uint16_t>(offset + count);
-  const Segment &head = segments_.front();
-  if (end <= head.To && head.Run < 0) {
-    std::memcpy(Dense(node) + head.Place + offset, in, count);
-    return;
-  }
-  for (const Segment &s : segments_) {
-    if (s.To <= offset || s.From >= end) continue;
+  for (std::size_t i = segmentOf_[offset];
+       i < segments_.size() && segments_[i].From < end; ++i) {
+    const Segment &s = segments_[i];
     uint16_t first = std::max(offset, s.From), to = std::min(end, s.To);
     uint16_t at = static_cast<uint16_t>(s.Place + first - s.From);
     if (s.Run < 0)

@@ -50,8 +50,24 @@ public:
   // 0 when the limit is reached or memory ran out. Every call must ask for
   // the same size.
   uint32_t Take(uint16_t size);
-  void Read(uint32_t node, uint16_t offset, void *into, uint16_t count) const;
-  void Write(uint32_t node, uint16_t offset, const void *from, uint16_t count);
+  // Inline for a field that lies in the record's dense bytes: the tree's
+  // code reads and writes its fields one at a time.
+  void Read(uint32_t node, uint16_t offset, void *into, uint16_t count) const {
+    if (!Valid(node, offset, count) || count == 0) return;
+    const Segment &s = segments_[segmentOf_[offset]];
+    if (s.Run < 0 && offset + count <= s.To)
+      Copy(into, Dense(node) + s.Place + (offset - s.From), count);
+    else
+      ReadSpread(node, offset, static_cast<uint8_t *>(into), count);
+  }
+  void Write(uint32_t node, uint16_t offset, const void *from, uint16_t count) {
+    if (!Valid(node, offset, count) || count == 0) return;
+    const Segment &s = segments_[segmentOf_[offset]];
+    if (s.Run < 0 && offset + count <= s.To)
+      Copy(Dense(node) + s.Place + (offset - s.From), from, count);
+    else
+      WriteSpread(node, offset, static_cast<const uint8_t *>(from), count);
+  }
   std::size_t Taken() const { return taken_; }
 
 private:
@@ -72,6 +88,27 @@ private:
   };
 
   void Lay(uint16_t size);
+  // Fields of one, two and four bytes are copied without a call.
+  static void Copy(void *to, const void *from, uint16_t count) {
+    switch (count) {
+    case 1:
+      std::memcpy(to, from, 1);
+      break;
+    case 2:
+      std::memcpy(to, from, 2);
+      break;
+    case 4:
+      std::memcpy(to, from, 4);
+      break;
+    default:
+      std::memcpy(to, from, count);
+    }
+  }
+  // Accesses across stretches, or into a run.
+  void ReadSpread(uint32_t node, uint16_t offset, uint8_t *out,
+                  uint16_t count) const;
+  void WriteSpread(uint32_t node, uint16_t offset, const uint8_t *in,
+                   uint16_t count);
   bool Valid(uint32_t node, uint16_t offset, uint16_t count) const {
     bool valid = node >= 1 && node <= taken_ &&
                  static_cast<uint32_t>(offset) + count <= size_;
@@ -102,6 +139,7 @@ private:
   uint16_t dense_ = 0;  // bytes kept in place
   uint16_t stride_ = 0; // in place: dense bytes and one Side per run
   std::vector<Segment> segments_;
+  std::vector<uint8_t> segmentOf_; // for each byte of a record
   std::size_t taken_ = 0;
   std::vector<std::unique_ptr<uint8_t[]>> chunks_;
   std::vector<std::unique_ptr<uint8_t[]>> side_;

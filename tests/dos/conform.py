@@ -2,7 +2,7 @@
 """DIRPICK.COM in DOSBox against dirpick-emu, screen for screen.
 
     conform.py --build DIR SCENARIO MACHINE [--out DIR] [--cycles N]
-               [--emulator dosbox|dosbox-x]
+               [--emulator dosbox|dosbox-x] [--no-xms]
     conform.py --build DIR --list          scenario/machine pairs to run
 
 SCENARIO names a line of tests/scenarios/scenarios.txt (a name, then
@@ -268,6 +268,8 @@ def main():
     parser.add_argument("--emu", help="dirpick-emu (default: in the build folder)")
     parser.add_argument("--emulator", choices=dr.EMULATORS, default="dosbox",
                         help="DOSBox 0.74 or DOSBox-X (default: dosbox)")
+    parser.add_argument("--no-xms", action="store_true",
+                        help="[dos] xms=false: the nodes in conventional memory")
     parser.add_argument("scenario", nargs="?")
     parser.add_argument("machine", nargs="?")
     args = parser.parse_args()
@@ -279,7 +281,8 @@ def main():
         parser.error("give a scenario and a machine: " + ", ".join(ADAPTER_OF))
     try:
         problems, workdir = conform(args.build, args.scenario, args.machine, args.out, args.cycles,
-                                    args.emu, args.emulator)
+                                    args.emu, args.emulator,
+                                    memory=(16, False) if args.no_xms else None)
     except (dr.RunError, OSError, KeyError, subprocess.SubprocessError) as error:
         print(f"conform: {args.scenario} on {args.machine} ({args.emulator}): {error}", file=sys.stderr)
         return 2

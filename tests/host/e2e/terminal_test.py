@@ -57,6 +57,14 @@ class Run:
         assert self.pane.display("#{cursor_flag}") == "1", "cursor hidden"
 
 
+def tree_shown(run, strip):
+    """The screen once the tree is up: the selected-path strip already
+    shows while the tree is read, the key help only once it is drawn."""
+    screen = run.pane.wait_for("Navigate tree using")
+    assert strip in screen, (strip, screen)
+    return screen
+
+
 def drive_of(ws, relative):
     return ["--drive", "C=" + ws.dir(relative)]
 
@@ -77,7 +85,7 @@ def make_home(ws):
 def case_enter_picks_the_folder(ws):
     make_home(ws)
     run = Run(ws, drive_of(ws, ""))
-    screen = run.pane.wait_for("Selected path is C:\\")
+    screen = tree_shown(run, "Selected path is C:\\")
     rows = [line.strip("║░ ") for line in screen.splitlines()]
     names = [r.split(" ")[-1] for r in rows if "── " in r]
     # loop/back, a link to its parent, is listed but not read.
@@ -144,7 +152,7 @@ def case_unreadable_folder_and_second_drive(ws):
     ws.dir("d/data")
     run = Run(ws, ["--drive", "C=" + c, "--drive", "D=" + ws.path("d")],
               start=c)
-    screen = run.pane.wait_for("Selected path is")
+    screen = tree_shown(run, "Selected path is")
     assert "LOCKED" in screen and "OPEN" in screen, screen
     assert "HIDDEN" not in screen, screen
     run.pane.keys("C-d")  # the second F10
@@ -346,7 +354,7 @@ def case_home_with_a_built_repository_opens_on_its_tree(ws):
     ws.dir("zdeep/" + "/".join(["abcdefgh"] * 7))
     for args, build_read in (([], False), (["--no-ignore"], True)):
         run = Run(ws, drive_of(ws, "") + args)
-        screen = run.pane.wait_for("Selected path is C:\\")
+        screen = tree_shown(run, "Selected path is C:\\")
         assert "Sorry" not in screen, screen
         for name in ("SRC", "PROJ", "BUILD"):
             assert name in screen, (name, screen)

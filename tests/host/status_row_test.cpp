@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cwchar>
 
 namespace host {
 namespace {
@@ -14,35 +15,46 @@ protected:
   void SetUp() override { std::setlocale(LC_CTYPE, "C.UTF-8"); }
 };
 
+// Columns the row takes on the terminal (wide characters take two).
+int Columns(const std::wstring &text) {
+  return wcswidth(text.c_str(), text.size());
+}
+
 struct Shortening {
-  const wchar_t *Text;
+  const char *Path;
   int Width;
   const wchar_t *Shown;
 };
 
 TEST_F(StatusRowTest, ShortensInTheMiddleKeepingTheEndLonger) {
   const Shortening cases[] = {
-      {L"/home/ann", 20, L"/home/ann"}, // fits: unchanged
-      {L"/home/ann", 9, L"/home/ann"},  // exactly fits
-      {L"/home/ann/projects", 9, L"/hom…ects"},
-      {L"/home/ann/projects", 10, L"/hom…jects"}, // the end gets the odd one
-      {L"abcdef", 1, L"…"},
-      {L"abcdef", 0, L""},
-      {L"/\u6f22\u5b57\u6f22\u5b57/x", 6, L"/…\u5b57/x"}, // wide: 2 columns
+      {"/home/ann", 20, L"/home/ann           "}, // fits: blanks after it
+      {"/home/ann", 9, L"/home/ann"},             // exactly fits
+      {"/home/ann/projects", 9, L"/hom…ects"},
+      {"/home/ann/projects", 10, L"/hom…jects"}, // the end gets the odd one
+      {"abcdef", 1, L"…"},
+      {"/\xE6\xBC\xA2\xE5\xAD\x97\xE6\xBC\xA2\xE5\xAD\x97/x", 6,
+       L"/…\u5b57/x"}, // wide: 2 columns
   };
   for (const Shortening &c : cases) {
-    std::wstring shown = ShortenMiddle(c.Text, c.Width);
+    StatusRow row;
+    row.SetPath(c.Path);
+    std::wstring shown = row.Text(c.Width);
     EXPECT_EQ(shown, c.Shown) << "width " << c.Width;
     EXPECT_LE(Columns(shown), c.Width);
   }
+  StatusRow row;
+  row.SetPath("abcdef");
+  EXPECT_EQ(row.Text(0), L"");
 }
 
 TEST_F(StatusRowTest, NamesThatAreNotTextCannotReachTheTerminal) {
   // A name with an escape sequence, a newline and a byte that is not
   // UTF-8: each shows as U+FFFD, so nothing reaches the terminal raw.
-  std::wstring shown = Printable("a\x1b[2Jb\nc\xff"
-                                 "d\xc3\xa9");
-  EXPECT_EQ(shown, L"a\uFFFD[2Jb\uFFFDc\uFFFDd\u00e9");
+  StatusRow row;
+  row.SetPath("a\x1b[2Jb\nc\xff"
+              "d\xc3\xa9");
+  EXPECT_EQ(row.Text(11), L"a\uFFFD[2Jb\uFFFDc\uFFFDd\u00e9");
 }
 
 TEST_F(StatusRowTest, PathOnTheLeftNoteOnTheRightAlwaysTheFullWidth) {

@@ -25,24 +25,13 @@ public:
   unsigned Generation() const { return generation_; }
 
   // The row as it shows in width columns: the note at the right end, the
-  // path from the left, shortened in the middle when both do not fit.
+  // path from the left, shortened in the middle when both do not fit. Each
+  // text is shown as display cells, so no name reaches the terminal raw.
   std::wstring Text(int width) const;
 
 private:
   std::string path_, note_, hint_;
   unsigned generation_ = 0;
 };
-
-// Text (UTF-8, possibly not valid) as it can be shown: bytes that are not
-// UTF-8 and control characters become U+FFFD, so a file name can never
-// reach the terminal as a control sequence.
-std::wstring Printable(const std::string &text);
-
-// Columns the text takes on the terminal (wide characters take two).
-int Columns(const std::wstring &text);
-
-// The text cut to width columns by putting "…" in place of its middle;
-// unchanged when it fits.
-std::wstring ShortenMiddle(const std::wstring &text, int width);
 
 } // namespace host

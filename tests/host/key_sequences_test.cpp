@@ -1,4 +1,4 @@
-// The keys the front end adds (PgDn, PgUp, End, q, letters, the mouse, the
+// The keys the front end adds (PgDn, PgUp, End, letters, the mouse, the
 // start highlight) are sequences of the program's own keys: each run
 // driven by them, the screens in between drawn in a hurry, shows, screen
 // for screen and cell for cell, what the same run shows driven by the
@@ -193,7 +193,9 @@ TEST(KeySequencesTest, LettersFindTheNextFolderAndWrapRound) {
       {Char('i'), 8300},  // the only folder with I: nothing
       {Char('x'), 11000}, // nothing starts with X: nothing
       {Char('Z'), 14000}, // nor with Z
-      {Char('q'), 17000}, // q leaves as Esc does
+      {Char('q'), 17000}, // q is a letter too: no folder has it, nothing
+      {Char('Q'), 17300}, // nor with the same letter again
+      {Key(Esc), 20000},  // Esc is the key that leaves
   });
   Outcome want = DrivePlain({
       Times(3, Down),
@@ -207,6 +209,8 @@ TEST(KeySequencesTest, LettersFindTheNextFolderAndWrapRound) {
         return k;
       }(),
       Times(1, Down),
+      {},
+      {},
       {},
       {},
       {},

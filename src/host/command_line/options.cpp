@@ -223,7 +223,7 @@ The highlight starts on the folder you are in (or DIR).
 Keys: Up, Down, Home move; Enter picks; Esc keeps the folder you are in;
       F10 (or Ctrl-D, for terminals that keep F10 for their menu) asks for
       another drive letter; Ctrl-C is the break key. In the tree also:
-      PgDn, PgUp a page; End the last folder; q as Esc; letters (any
+      PgDn, PgUp a page; End the last folder; letters (any
       script, case and accents aside) jump to the next folder starting
       with what was typed; the mouse wheel moves,
       a click highlights, a double click picks; . shows or hides

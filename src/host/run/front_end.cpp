@@ -134,18 +134,16 @@ public:
   }
 
   // While the window is too small to show the screen nothing else can be
-  // done there, so a key either leaves or is dropped: Esc, q and Ctrl-D
-  // (F10) end dirpick as Esc in the tree does, and Ctrl-C is the break
-  // key, given to the program (true).
+  // done there, so a key either leaves or is dropped: Esc and Ctrl-D
+  // (F10) end dirpick as Esc in the tree does, Ctrl-C is the break key,
+  // given to the program (true), and a printable key is dropped.
   bool TooSmallKey(const Terminal::Input &in) {
     if (!in.Word) return false;
     if (*in.Word == BreakWord) {
       pc_.PushKey(BreakWord);
       return true;
     }
-    uint8_t ch = static_cast<uint8_t>(*in.Word & 0xFF);
-    if (*in.Word == emu::key::Esc || *in.Word == emu::key::F10 || ch == 'q' ||
-        ch == 'Q')
+    if (*in.Word == emu::key::Esc || *in.Word == emu::key::F10)
       throw LeftUnseen{};
     return false;
   }

@@ -13,7 +13,6 @@ namespace {
 using emu::key::Down;
 using emu::key::End;
 using emu::key::Enter;
-using emu::key::Esc;
 using emu::key::Home;
 using emu::key::Up;
 constexpr uint16_t PageUp = emu::key::PgUp, PageDown = emu::key::PgDn;
@@ -141,7 +140,6 @@ std::vector<uint16_t> KeySequences::For(const Gesture &gesture,
     break;
   }
   char ch = static_cast<char>(gesture.Word & 0xFF);
-  if (ch == 'q' && gesture.What == Gesture::Key) return {Esc};
   char32_t typed = gesture.Char ? gesture.Char : static_cast<uint8_t>(ch);
   if ((typed > ' ' && typed < 0x7F) || typed >= 0xA0)
     return TypeToFind(typed, now);

@@ -3,10 +3,10 @@
 // screens stay its own:
 //   PgDn, PgUp   a page's height of Downs or Ups
 //   End          Downs to the last folder
-//   q            Esc
 //   letters      Downs (after Home when it wraps round) to the next folder
 //                whose name starts with what was typed within a second, in
-//                any script, case and accents aside
+//                any script, case and accents aside; every printable key
+//                (q too) searches, none leaves
 //   mouse        wheel: three Ups or Downs; click on a folder's row: Ups or
 //                Downs to it; double click: the same, then Enter
 // and, when a tree opens, Downs from its root to the folder the user is in.

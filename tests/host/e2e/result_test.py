@@ -297,7 +297,7 @@ def case_the_key_that_ends_a_notice_is_taken(ws):
 
 def case_the_too_small_screen_can_be_left(ws):
     one = ws.dir("one")
-    for key, status in (("Escape", 0), ("q", 0), ("C-d", 0), ("F10", 0),
+    for key, status in (("Escape", 0), ("C-d", 0), ("F10", 0),
                         ("C-c", 255)):
         run = Run(ws, drive(ws.root), start=one)
         run.pane.wait_for("Selected path is C:\\")
@@ -307,12 +307,12 @@ def case_the_too_small_screen_can_be_left(ws):
         rc, out, err = run.result()
         assert (rc, out) == (status, (one + "\n").encode()), (key, rc, out,
                                                               err)
-    # Keys typed there are dropped, not acted on later.
+    # Keys typed there are dropped, not acted on later; q is one of them.
     run = Run(ws, drive(ws.root))
     run.pane.wait_for("Selected path is C:\\")
     run.pane.resize(60, 15)
     run.pane.wait_for("make the window at least")
-    run.pane.keys("Down", "Enter")
+    run.pane.keys("Down", "q", "Enter")
     run.pane.resize(100, 30)
     run.pane.wait_for("Selected path is C:\\")
     run.pane.keys("Enter")

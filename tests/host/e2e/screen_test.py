@@ -158,7 +158,7 @@ def mouse(button, column, row):
     return "\x1b[M" + chr(32 + button) + chr(33 + column) + chr(33 + row)
 
 
-def case_page_keys_letters_q_and_the_mouse(ws):
+def case_page_keys_letters_and_the_mouse(ws):
     for name in ["alpha", "beta", "bravo"] + ["d%d" % i for i in range(10, 49)]:
         ws.dir(name)
     run = Run(ws, ["--drive", "C=" + ws.root], term="screen")
@@ -180,7 +180,7 @@ def case_page_keys_letters_q_and_the_mouse(ws):
     run.pane.wait_for("Selected path is C:\\D12")
     run.pane.text(mouse(65, column, d12))  # the wheel, down
     run.pane.wait_for("Selected path is C:\\D15")
-    run.pane.text("q")
+    run.pane.keys("Escape")
     assert run.result() == (0, (ws.root + "\n").encode())
     assert run.pane.display("#{mouse_any_flag}") == "0", "mouse left on"
 

@@ -50,6 +50,7 @@ HOST_ROOMS = {
     "host/terminal": 8.4,
     "host/shell": 8.4,
     "host/drives": 8.4,
+    "host/search": 8.4,  # fuzzy match and ranking, pure
     "host/errors": 8.2,  # the Outcome every room reports failures with
 }
 # The machines implement the interface: below the system, above nothing

@@ -56,8 +56,8 @@ def main():
         fixture = os.path.join(work, "big.fix")
         made = big_fixture(fixture, args.dirs)
         com = os.path.join(args.build, "src/machine/dos/DIRPICK.COM")
-        keyfeed = os.path.join(args.build, "tests/dos/KEYFEED.COM")
-        measure = os.path.join(args.build, "tests/dos/MEASURE.COM")
+        keyfeed = os.path.join(args.build, "tests/machine/dos/KEYFEED.COM")
+        measure = os.path.join(args.build, "tests/machine/dos/MEASURE.COM")
         print(f"{args.emulator}, cycles=fixed {args.cycles}, XMS {'off' if args.no_xms else 'on'}")
         for machine in args.machines.split(","):
             run = dr.run_dos(com, keyfeed, fixture, keys="Esc", machine=machine,

@@ -30,7 +30,7 @@ from dataclasses import dataclass, field
 import fixture_image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE = os.path.dirname(os.path.dirname(HERE))
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 MACHINES = ("vgaonly", "ega", "cga", "hercules")
 EMULATORS = ("dosbox", "dosbox-x")
 DOSBOX_X = os.path.join(HERE, "dosbox_x", "run.js")

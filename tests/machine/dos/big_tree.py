@@ -42,7 +42,7 @@ MIXED_KEYS = " ".join(["Down"] * 20 + ["Up"] * 3 + ["Enter"])
 
 def notice_case(build, emulator, fixture, memory, workdir):
     run = dr.run_dos(os.path.join(build, "src/machine/dos/DIRPICK.COM"),
-                     os.path.join(build, "tests/dos/KEYFEED.COM"), fixture, keys="x",
+                     os.path.join(build, "tests/machine/dos/KEYFEED.COM"), fixture, keys="x",
                      machine="vgaonly", timeout=240, workdir=workdir,
                      elf=os.path.join(build, "src/machine/dos/dirpick_com.elf"),
                      emulator=emulator, memory=memory)

@@ -94,7 +94,7 @@ def main():
         fixture = fixture_image.parse_fixture(open(FIXTURE, encoding="utf-8").read(), FIXTURE)
         images = fixture_image.build_images(fixture, os.path.join(work, "img"))
         shutil.copy(os.path.join(args.build, "src/machine/dos/DIRPICK.COM"), ydir)
-        shutil.copy(os.path.join(args.build, "tests/dos/KEYFEED.COM"), ydir)
+        shutil.copy(os.path.join(args.build, "tests/machine/dos/KEYFEED.COM"), ydir)
         for way, (keys, _) in enumerate(WAYS):
             dr.write_plan(os.path.join(ydir, f"PLAN{way}.BIN"), dr.key_words(keys), [], 25,
                           None, [0, 0, 0, 0])

@@ -23,7 +23,7 @@ def unguarded(build, emulator, work):
     ydir = os.path.join(work, "y")
     os.makedirs(ydir)
     for tool in ("LIMIT.COM", "KEYFEED.COM"):
-        shutil.copy(os.path.join(build, "tests/dos", tool), ydir)
+        shutil.copy(os.path.join(build, "tests/machine/dos", tool), ydir)
     dr.write_plan(os.path.join(ydir, "PLAN.BIN"), [], [], 25, None, [0, 0, 0, 0])
     with open(os.path.join(ydir, "RUN.BAT"), "w", newline="") as f:
         f.write("@echo off\r\nY:\\KEYFEED.COM I Y:\\PLAN.BIN\r\nY:\\LIMIT.COM U\r\n"
@@ -42,7 +42,7 @@ def probe(build, emulator, access, work):
         return unguarded(build, emulator, work)
     ydir = os.path.join(work, "y")
     os.makedirs(ydir)
-    shutil.copy(os.path.join(build, "tests/dos/LIMIT.COM"), ydir)
+    shutil.copy(os.path.join(build, "tests/machine/dos/LIMIT.COM"), ydir)
     with open(os.path.join(ydir, "RUN.BAT"), "w", newline="") as f:
         f.write("@echo off\r\n"
                 f"Y:\\LIMIT.COM {access}\r\n"

@@ -214,7 +214,7 @@ def conform(build, name, machine, out=None, cycles=20000, emu=None, emulator="do
     workdir = out or tempfile.mkdtemp(prefix=f"dirpick-{name}-{machine}-")
     os.makedirs(workdir, exist_ok=True)
     com = os.path.join(build, "src/machine/dos/DIRPICK.COM")
-    run = dr.run_dos(com, os.path.join(build, "tests/dos/KEYFEED.COM"),
+    run = dr.run_dos(com, os.path.join(build, "tests/machine/dos/KEYFEED.COM"),
                      options["--fixture"],
                      keys=options.get("--keys", ""), typeahead=options.get("--typeahead", ""),
                      words=words, machine=machine, caller=caller, cycles=cycles,

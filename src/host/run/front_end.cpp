@@ -103,7 +103,7 @@ public:
   // ever left for the shell.
   void Idle() {
     TreeOpening();
-    if (GivePending()) return;
+    if (GivePending() || GiveTypedAhead()) return;
     pc_.HurryVideo(false); // what is drawn from here on is shown
     Waiting = 1;
     auto *drive =
@@ -129,7 +129,8 @@ public:
         terminal_.Render(pc_);
         continue;
       }
-      if (terminal_.TooSmall() ? TooSmallKey(in) : Give(in)) return;
+      if (terminal_.TooSmall() ? TooSmallKey(in) : Give(in, Clock::now()))
+        return;
     }
   }
 
@@ -150,15 +151,14 @@ public:
 
   // A key or mouse action becomes the program's keys: the first now, the
   // rest one at each of its next waits, without drawing in between. False
-  // when it does nothing.
-  bool Give(const Terminal::Input &in) {
+  // when it does nothing. now: when it was typed.
+  bool Give(const Terminal::Input &in, Clock::time_point now) {
     std::optional<Gesture> gesture = in.Mouse;
     if (in.Word)
       gesture = Gesture::Pressed(*in.Word, in.Char);
     else if (in.Char)
       gesture = Gesture::Typed(in.Char);
     if (!gesture) return false;
-    Clock::time_point now = Clock::now();
     // A dot typed on after letters is part of the name searched for.
     bool dotInName =
         in.Word && (*in.Word & 0xFF) == '.' && sequences_.Searching(now);
@@ -184,29 +184,35 @@ public:
     terminal_.Render(pc_);
   }
 
-  // A tree has just opened on its root: the keys typed while it was read
-  // follow the Downs to the folder the user is in (the drive's current
-  // folder, shown in the start colour), unless --from-root. Elsewhere the
-  // keys typed ahead go to the program as they came.
+  // A tree has just opened on its root: first the Downs to the folder the
+  // user is in (the drive's current folder, shown in the start colour),
+  // unless --from-root; the keys typed while it was read come after them.
   void TreeOpening() {
     bool inTree = SelectedNode() != NoNode;
     bool opened = inTree && !inTree_;
     inTree_ = inTree;
-    if (!opened) {
-      for (uint16_t key : typeahead_)
-        pc_.PushKey(key);
-      typeahead_.clear();
-      return;
-    }
+    if (!opened) return;
     std::vector<uint16_t> keys;
     OpeningPlace place = moves_.TakeOpening();
     if (!place.Path.empty() && place.Path[0] == pc_.CurrentDrive())
       keys = sequences_.OpenAt(place.Path, place.Inside);
     else if (!options_.FromRoot)
       keys = sequences_.OpenAt(pc_.CurrentDir(pc_.CurrentDrive()));
-    keys.insert(keys.end(), typeahead_.begin(), typeahead_.end());
-    typeahead_.clear();
     pending_.insert(pending_.begin(), keys.begin(), keys.end());
+  }
+
+  // The next key typed ahead, taken as if it were typed now that the
+  // screen has come (with the time it was typed, for type-to-find): in a
+  // tree the keys of its sequence, elsewhere the key itself. False when
+  // none is left that does something.
+  bool GiveTypedAhead() {
+    while (!typeahead_.empty()) {
+      TypedAhead next = typeahead_.front();
+      typeahead_.pop_front();
+      if (terminal_.TooSmall() ? TooSmallKey(next.In) : Give(next.In, next.At))
+        return true;
+    }
+    return false;
   }
 
   bool GivePending() {
@@ -273,9 +279,10 @@ public:
   }
 
   // Keys typed while a tree is read are the program's typeahead, as on
-  // DOS: kept as they are (the BIOS keeps 15 and drops the rest), and the
-  // program reads them when it next waits for a key, in a tree after the
-  // move to the start folder. Ctrl-C ends dirpick at once.
+  // DOS: kept as they came (the BIOS keeps 15 and drops the rest), and
+  // taken one at each of the program's next waits, in a tree after the
+  // move to the start folder, each as if typed then (End, letters, . and
+  // the mouse too). Ctrl-C ends dirpick at once.
   void TakeTypeahead() {
     for (;;) {
       Terminal::Input in = terminal_.Read(0);
@@ -284,12 +291,12 @@ public:
         terminal_.Render(pc_);
         continue;
       }
-      if (!in.Word) return; // nothing more (or no key of a PC)
-      if (*in.Word == BreakWord) throw Stopped{SIGINT};
+      if (!in.Word && !in.Char && !in.Mouse) return; // nothing more
+      if (in.Word && *in.Word == BreakWord) throw Stopped{SIGINT};
       if (terminal_.TooSmall())
         TooSmallKey(in);
       else if (typeahead_.size() < TypeaheadLimit)
-        typeahead_.push_back(*in.Word);
+        typeahead_.push_back({in, Clock::now()});
     }
   }
 
@@ -299,7 +306,11 @@ private:
   static constexpr std::size_t TypeaheadLimit = 15; // the BIOS buffer's
   KeySequences sequences_;
   std::deque<uint16_t> pending_;
-  std::vector<uint16_t> typeahead_;
+  struct TypedAhead {
+    Terminal::Input In;
+    Clock::time_point At;
+  };
+  std::deque<TypedAhead> typeahead_;
   const Options &options_;
   DriveMoves moves_;
   const std::string home_ = RealHome();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 
 namespace host {
 namespace {
+
+constexpr wint_t SuspendCharacter = 0x1A; // Ctrl-Z
 
 // What the signal handler writes and sets to give the terminal back.
 int EmergencyFd = -1;
@@ -114,13 +117,16 @@ Done Terminal::StartCurses(const std::string &type) {
 }
 
 void Terminal::SetModes() {
-  cbreak(); // Ctrl-Z stays a signal
+  cbreak();
   // Ctrl-C comes as a key, not as SIGINT: the signal would also reach the
   // shell that runs dirpick (a shell function's command substitution) and
-  // end it. The program takes it as its break key.
+  // end it. The program takes it as its break key. Ctrl-Z comes as a key
+  // too, in its place among the keys typed (as a signal the terminal
+  // would drop the keys before it, and leave those after it half read).
   struct termios modes;
   if (tcgetattr(fileno(tty_), &modes) == 0) {
     modes.c_cc[VINTR] = _POSIX_VDISABLE;
+    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
     tcsetattr(fileno(tty_), TCSADRAIN, &modes);
     def_prog_mode();
   }
@@ -156,22 +162,59 @@ bool Terminal::HasStatusRow() const {
 
 void Terminal::SetTitle(const std::string &text) {
   if (!screen_) return;
-  std::string safe;
+  title_.clear();
   for (char c : text) // no control character ends the sequence early
-    safe.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c);
+    title_.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' '
+                                                                       : c);
   if (!titlePushed_) std::fputs("\033[22;0t", tty_);
   titlePushed_ = true;
-  std::fprintf(tty_, "\033]2;%s\007", safe.c_str());
+  std::fprintf(tty_, "\033]2;%s\007", title_.c_str());
   std::fflush(tty_);
+}
+
+void Terminal::PopTitle() {
+  if (!titlePushed_) return;
+  std::fputs("\033[23;0t", tty_);
+  std::fflush(tty_);
+  titlePushed_ = false;
+}
+
+// Ctrl-Z: dirpick stops as the terminal's suspend key would stop it, with
+// the shell's screen and modes given back, and is drawn again whole when
+// it goes on. Where nobody could resume it (its stop signal ignored) the
+// key does nothing. True when it stopped.
+bool Terminal::Suspend() {
+  struct sigaction stop {
+  }, before{};
+  sigaction(SIGTSTP, nullptr, &before);
+  if (before.sa_handler == SIG_IGN) return false;
+  std::string title = title_;
+  PopTitle();
+  endwin();
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, nullptr);
+  sigset_t tstp, mask;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, &mask);
+  kill(0, SIGTSTP); // the whole job, as the terminal would
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  sigaction(SIGTSTP, &before, nullptr);
+  // Going on: the terminal may have changed size meanwhile.
+  struct winsize size {};
+  if (ioctl(fileno(tty_), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
+      (size.ws_row != LINES || size.ws_col != COLS))
+    resizeterm(size.ws_row, size.ws_col);
+  clearok(curscr, TRUE);
+  full_ = true;
+  if (!title.empty()) SetTitle(title);
+  return true;
 }
 
 void Terminal::Close() {
   if (!screen_) return;
-  if (titlePushed_) {
-    std::fputs("\033[23;0t", tty_);
-    std::fflush(tty_);
-    titlePushed_ = false;
-  }
+  PopTitle();
   curs_set(1);
   endwin();
   delscreen(screen_);
@@ -317,9 +360,25 @@ void Terminal::RenderStatus() {
   statusDrawn_ = true;
 }
 
+// Ctrl-Z read: what came before it is read first (an Esc held back), then
+// dirpick stops; once it goes on, the screen is shown again as after a
+// resize.
+void Terminal::Stop(Input &in) {
+  decoder_.End(decoded_);
+  if (!decoded_.empty())
+    stopAfter_ = true;
+  else if (Suspend())
+    in.Resized = true;
+}
+
 Terminal::Input Terminal::Read(int timeoutMs) {
   Input in;
   if (!screen_) return in;
+  if (stopAfter_ && decoded_.empty()) {
+    stopAfter_ = false;
+    in.Resized = Suspend();
+    return in;
+  }
   while (decoded_.empty()) {
     // The rest of a sequence has arrived with its Esc, or not at all.
     timeout(decoder_.Holding() ? 0 : timeoutMs);
@@ -327,6 +386,8 @@ Terminal::Input Terminal::Read(int timeoutMs) {
     int r = get_wch(&ch);
     if (r == KEY_CODE_YES)
       decoder_.Code(static_cast<int>(ch), decoded_);
+    else if (r == OK && ch == SuspendCharacter)
+      Stop(in);
     else if (r == OK)
       decoder_.Character(static_cast<char32_t>(ch), decoded_);
     else if (decoder_.Holding())

@@ -78,9 +78,13 @@ private:
   void RenderStatus();
   std::optional<Gesture> ReadMouse();
   bool HungUp() const;
+  void Stop(Input &in);
+  bool Suspend();
+  void PopTitle();
 
   FILE *tty_ = nullptr;
   bool titlePushed_ = false;
+  std::string title_; // as set, shown again after a stop
   SCREEN *screen_ = nullptr;
   Palette palette_ = Palette::Mono;
   ColourPairs pairs_;
@@ -96,6 +100,7 @@ private:
   int cursor_ = -1;
   KeyDecoder decoder_;
   std::vector<Decoded> decoded_; // decoded, not yet read
+  bool stopAfter_ = false;       // Ctrl-Z came after what is decoded
 };
 
 // How many of the PC screen's rows the terminal shows on lines lines: all

@@ -13,7 +13,7 @@ prompts to tree), or from a lower room of the emulated PC to a higher one
 (pc/ below drives/ below formats/), or between the rooms of the Linux
 program other than downward (main.cpp at host/ over run/, over
 command_line/, over terminal/, shell/ and drives/, which may not include
-each other, over errors/, which every room may include). The front ends (host/, runner/) sit above the system and the
+each other, over history/, over errors/, which every room may include). The front ends (host/, runner/) sit above the system and the
 machines below it, and see the system only through view/program_view.hpp
 and platform/console_report.hpp: any other include of a system header from
 a front end is named ("past the view"). With --check the exit status is 1
@@ -51,6 +51,7 @@ HOST_ROOMS = {
     "host/shell": 8.4,
     "host/drives": 8.4,
     "host/search": 8.4,  # fuzzy match and ranking, pure
+    "host/history": 8.3,  # below shell/, which records the picks
     "host/errors": 8.2,  # the Outcome every room reports failures with
 }
 # The machines implement the interface: below the system, above nothing

@@ -3,11 +3,14 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/command_line/default_options.hpp"
 #include "host/command_line/options.hpp"
+#include "host/history/history_use.hpp"
 #include "host/run/front_end.hpp"
 #include "host/shell/completion_setup.hpp"
 #include "host/shell/shell_init.hpp"
@@ -37,19 +40,29 @@ int main(int argc, char **argv) {
     return 2;
   }
   std::vector<std::string> args(argv + 1, argv + argc);
-  host::Outcome<host::Options> parsed = host::ParseOptions(args);
+  host::Outcome<host::Options> parsed =
+      host::ParseCommandLine(std::getenv("DIRPICK_OPTS"), args);
   if (!parsed) {
     std::fprintf(stderr, "dirpick: %s\nTry 'dirpick --help'.\n",
                  parsed.Error().c_str());
     return 2;
   }
   const host::Options &options = *parsed;
-  if (options.Help) {
-    std::fputs(host::HelpText().c_str(), stdout);
+  if (options.Help || options.ShortHelp) {
+    std::fputs(options.Help ? host::HelpText().c_str()
+                            : host::ShortHelpText().c_str(),
+               stdout);
     return Written();
   }
   if (options.Version) {
     std::puts("dirpick " DIRPICK_VERSION);
+    return Written();
+  }
+  if (options.Recent) {
+    const std::string listing = host::RecentListing(
+        host::RecentFolders(host::HistoryFromEnvironment(options.NoHistory)),
+        options.Null);
+    std::fwrite(listing.data(), 1, listing.size(), stdout);
     return Written();
   }
   if (!options.InitShell.empty()) {

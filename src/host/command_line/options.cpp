@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/shell/key_binding.hpp"
 #include "host/shell/shell_init.hpp"
 
 namespace host {
@@ -47,10 +48,6 @@ bool ParseColour(const std::string &v, ColourChoice &out) {
   else
     return false;
   return true;
-}
-
-bool IsProgramSwitch(const std::string &word) {
-  return word == "/q+" || word == "/Q+" || word == "/50";
 }
 
 // A word that is not an option: the start folder, or a word for the
@@ -119,6 +116,14 @@ Done SetCmd(const std::string &value, Options &out) {
   return {};
 }
 
+Done SetBindKey(const std::string &value, Options &out) {
+  if (value.empty()) return {};
+  if (Done usable = UsableBindKey(value); !usable)
+    return Fail("--bind: '" + value + "' " + usable.Error());
+  out.BindKey = value;
+  return {};
+}
+
 const struct {
   const char *Name;
   bool Options::*Flag;
@@ -127,7 +132,8 @@ const struct {
     {"--null", &Options::Null},          {"--no-ignore", &Options::NoIgnore},
     {"--follow", &Options::Follow},      {"--font8x8", &Options::Font8x8},
     {"--from-root", &Options::FromRoot}, {"--dos-names", &Options::DosNames},
-    {"--hidden", &Options::Hidden}};
+    {"--hidden", &Options::Hidden},      {"--no-history", &Options::NoHistory},
+    {"--recent", &Options::Recent}};
 
 const struct {
   const char *Name;
@@ -162,6 +168,13 @@ Done TakeOption(const std::vector<std::string> &args, std::size_t &i,
     }
     return option.Set(value, out);
   }
+  if (name == "--bind") { // KEY when the next word is not an option
+    out.Bind = true;
+    if (!inlineValue && i + 1 < args.size() && !args[i + 1].empty() &&
+        args[i + 1][0] != '-')
+      value = args[++i];
+    return SetBindKey(value, out);
+  }
   if (name == "--color" || name == "--colour") {
     if (!inlineValue) value = "always"; // its value only after '='
     if (ParseColour(value, out.Colour)) return {};
@@ -181,7 +194,7 @@ Done TakeArgument(const std::vector<std::string> &args, std::size_t &i,
     return {};
   }
   if (arg == "-h") {
-    out.Help = true;
+    out.ShortHelp = true;
     return {};
   }
   if (arg.size() > 1 && arg[0] == '-' && arg[1] != '-')
@@ -192,11 +205,30 @@ Done TakeArgument(const std::vector<std::string> &args, std::size_t &i,
 
 } // namespace
 
+bool IsProgramSwitch(const std::string &word) {
+  return word == "/q+" || word == "/Q+" || word == "/50";
+}
+
+Done ParseInto(const std::vector<std::string> &args, Options &out) {
+  for (std::size_t i = 0; i < args.size(); ++i)
+    if (Done taken = TakeArgument(args, i, out); !taken) return taken;
+  return {};
+}
+
+Done CheckTogether(const Options &options) {
+  if (options.Bind && options.InitShell.empty())
+    return Fail("--bind goes with --init SHELL");
+  if (options.Bind && options.InitShell == "posix")
+    return Fail("--bind: POSIX sh has no key bindings (bash, zsh and fish "
+                "have them); use --init posix without --bind");
+  return {};
+}
+
 Outcome<Options> ParseOptions(const std::vector<std::string> &args) {
   Options out;
-  for (std::size_t i = 0; i < args.size(); ++i)
-    if (Done taken = TakeArgument(args, i, out); !taken)
-      return taken.TakeFailure();
+  if (Done parsed = ParseInto(args, out); !parsed) return parsed.TakeFailure();
+  if (Done together = CheckTogether(out); !together)
+    return together.TakeFailure();
   return out;
 }
 
@@ -247,6 +279,9 @@ Options:
                     (sh, dash, ksh), with Tab completion for it and dirpick
                     in bash, zsh (after compinit) and fish
   --cmd NAME        name of that function (default dp)
+  --bind [KEY]      with --init bash, zsh or fish: also bind KEY (default
+                    alt-j; alt-X, ctrl-X or ctrl-alt-X) to pick a folder
+                    from the command line, leaving what is typed there
   --null            end the printed path with NUL instead of a newline
   --no-ignore       also read the folders that .gitignore, .git/info/exclude,
                     git's global excludes file or .ignore files ignore (by
@@ -259,7 +294,18 @@ Options:
   --dos-names       show the PC's screen as it is: 8.3 names in the tree
                     and the path strip, no drive list at the prompt (by
                     default the folders' real names are drawn over them)
+  --recent          list the folders picked before, most recent first:
+                    picks, last pick and folder, apart by tabs
+  --no-history      neither remember this pick nor rank folders by the
+                    picks remembered (also DIRPICK_HISTORY=off); the
+                    history is kept in $XDG_STATE_HOME/dirpick (by default
+                    ~/.local/state/dirpick)
+  -h                a summary of the options used most
   --help, --version
+
+DIRPICK_OPTS holds options taken before those of the command line
+(DIRPICK_OPTS="--hidden --no-ignore"); quote with '...' or "..." as in a
+shell, nothing there is expanded.
 
 Install the shell function, then use "dp" to cd with it:
   bash: eval "$(dirpick --init bash)"      in ~/.bashrc
@@ -279,10 +325,39 @@ a terminal type it cannot draw on, standard output closed); 128+N after
 signal N, with nothing printed (130 for Ctrl-C while the tree is read).
 )HELP";
 
+const char ShortHelp[] = R"HELP(Usage: dirpick [OPTIONS] [DIR]
+Pick a folder in a full-screen tree and leave its path on standard output:
+Enter picks, Esc keeps the folder you are in.
+
+Use it through the shell function dp, which cds to the folder picked:
+  bash: eval "$(dirpick --init bash)"   in ~/.bashrc (zsh: --init zsh)
+  fish: dirpick --init fish | source    in ~/.config/fish/config.fish
+
+Options used most:
+  --init SHELL    print the function dp for bash, zsh, fish or posix
+  --bind [KEY]    with --init: also a key (default Alt-J) that picks from
+                  the command line and leaves what is typed there
+  --cmd NAME      name the function NAME instead of dp
+  --hidden        show dot-folders (the key . turns them on and off)
+  --no-ignore     also read the folders that .gitignore and .ignore ignore
+  --follow        read through links to folders
+  --from-root     start with the drive's root highlighted
+  --drive X=DIR   make DIR drive X: (repeat for more drives)
+  --recent        list the folders picked before, most recent first
+  --no-history    neither remember this pick nor rank by those remembered
+
+Default options go in DIRPICK_OPTS (DIRPICK_OPTS="--hidden").
+Every option: dirpick --help. The manual: man dirpick.
+)HELP";
+
 } // namespace
 
 std::string HelpText() {
   return Help;
+}
+
+std::string ShortHelpText() {
+  return ShortHelp;
 }
 
 } // namespace host

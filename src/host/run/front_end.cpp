@@ -15,6 +15,7 @@
 #include "host/command_line/screen_rows.hpp"
 #include "host/drives/drive_setup.hpp"
 #include "host/drives/host_drive.hpp"
+#include "host/history/history_use.hpp"
 #include "host/run/drive_list.hpp"
 #include "host/run/drive_moves.hpp"
 #include "host/run/fatal_ends.hpp"
@@ -424,6 +425,8 @@ int ReportEnd(emu::Pc &pc, const Options &options, int code) {
                  written.Error().c_str());
     return NoFolderStatus;
   }
+  if (end.Picked && result.Status == 0)
+    RecordPick(HistoryFromEnvironment(options.NoHistory), result.Folder);
   if (isatty(STDOUT_FILENO)) HintShellFunction();
   return result.Status;
 }

@@ -17,6 +17,12 @@ class Pane:
         full_env.update({"TERM": "xterm-256color", "LANG": "C.UTF-8"})
         full_env.pop("NO_COLOR", None)
         full_env.pop("COLORTERM", None)  # 256 colours unless a test says
+        # Picks are remembered in a state folder of the pane's own, never
+        # in the history of the user who runs the tests.
+        self.state = tempfile.mkdtemp(prefix="dirpick-state-")
+        full_env["XDG_STATE_HOME"] = self.state
+        full_env.pop("DIRPICK_HISTORY", None)
+        full_env.pop("DIRPICK_OPTS", None)
         if env:
             full_env.update(env)
         # The pane starts with the same environment as the server.
@@ -76,6 +82,7 @@ class Pane:
 
     def close(self):
         self._tmux("kill-server", check=False)
+        shutil.rmtree(self.state, ignore_errors=True)
 
 
 def wait_for_file(path, timeout=10.0):

@@ -33,6 +33,7 @@ _dirpick() {
   --rows) COMPREPLY=($(compgen -W '25 43 50' -- "$cur")); return ;;
   --init) COMPREPLY=($(compgen -W 'bash zsh fish posix' -- "$cur")); return ;;
   --cmd) return ;;
+  --bind) COMPREPLY=($(compgen -W 'alt-j' -- "$cur")); return ;;
   --drive)
     case $cur in
     ?=*) COMPREPLY=($(compgen -d -P "${cur%%=*}=" -- "${cur#?=}")) ;;
@@ -46,7 +47,7 @@ _dirpick() {
   -*)
     COMPREPLY=($(compgen -W '--drive --adapter --mode --font8x8 --rows
       --color --colour --follow --from-root --dos-names --hidden --no-ignore --init
-      --cmd --null --help
+      --cmd --bind --null --recent --no-history -h --help
       --version' -- "$cur")) ;;
   *) # the program's words, and folders for DIR
     COMPREPLY=($(compgen -W '/q+ /Q+ /50' -- "$cur"))

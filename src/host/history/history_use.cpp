@@ -1,0 +1,106 @@
+#include "host/history/history_use.hpp"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "host/history/history_file.hpp"
+#include "host/history/history_text.hpp"
+
+namespace host {
+namespace {
+
+int64_t Now() {
+  return static_cast<int64_t>(std::time(nullptr));
+}
+
+void Ignored(const std::string &reason) {
+  std::fprintf(stderr, "dirpick: history ignored: %s\n", reason.c_str());
+}
+
+bool Off(const char *value) {
+  if (value == nullptr) return false;
+  for (const char *off : {"off", "no", "false", "0"})
+    if (strcasecmp(value, off) == 0) return true;
+  return false;
+}
+
+bool IsFolder(const std::string &path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string LocalTime(int64_t seconds) {
+  const auto t = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  char text[32];
+  if (!localtime_r(&t, &local) ||
+      std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) == 0)
+    return "?";
+  return text;
+}
+
+} // namespace
+
+HistorySettings HistoryFromEnvironment(bool noHistory) {
+  if (noHistory || Off(std::getenv("DIRPICK_HISTORY"))) return {};
+  std::string folder =
+      HistoryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+  if (folder.empty()) return {};
+  return {true, folder};
+}
+
+void RecordPick(const HistorySettings &settings, const std::string &folder) {
+  if (!settings.On || !PlainAbsoluteFolder(folder)) return;
+  const int64_t now = Now();
+  Done changed = ChangeHistory(
+      settings.Folder,
+      [&](std::vector<HistoryEntry> &entries) {
+        AddPick(entries, folder, now);
+      },
+      now);
+  if (!changed) Ignored(changed.Error());
+}
+
+std::vector<HistoryEntry> RecentFolders(const HistorySettings &settings) {
+  if (!settings.On) return {};
+  Outcome<std::vector<HistoryEntry>> read = ReadHistory(settings.Folder);
+  if (!read) {
+    Ignored(read.Error());
+    return {};
+  }
+  std::vector<HistoryEntry> entries = std::move(*read), gone;
+  Tidy(entries, Now());
+  auto goneFrom = std::stable_partition(
+      entries.begin(), entries.end(),
+      [](const HistoryEntry &entry) { return IsFolder(entry.Folder); });
+  gone.assign(goneFrom, entries.end());
+  entries.erase(goneFrom, entries.end());
+  if (gone.empty()) return entries;
+  auto dropGone = [&](std::vector<HistoryEntry> &all) {
+    std::erase_if(all, [&](const HistoryEntry &entry) {
+      return std::any_of(
+                 gone.begin(), gone.end(),
+                 [&](const auto &g) { return g.Folder == entry.Folder; }) &&
+             !IsFolder(entry.Folder);
+    });
+  };
+  if (Done changed = ChangeHistory(settings.Folder, dropGone, Now()); !changed)
+    Ignored(changed.Error());
+  return entries;
+}
+
+std::string RecentListing(const std::vector<HistoryEntry> &entries, bool null) {
+  std::string out;
+  for (const HistoryEntry &entry : entries)
+    out += std::to_string(entry.Count) + '\t' + LocalTime(entry.Last) + '\t' +
+           (null ? entry.Folder : EscapeFolder(entry.Folder)) +
+           (null ? '\0' : '\n');
+  return out;
+}
+
+} // namespace host

@@ -7,6 +7,7 @@ namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
 constexpr char32_t DottedCircle = 0x25CC; // carries a mark with no letter
+constexpr char32_t Zwj = 0x200D;          // zero-width joiner
 constexpr wchar_t Ellipsis = 0x2026;
 constexpr std::size_t MarksPerCell = 4; // more only pile up on one cell
 
@@ -65,27 +66,92 @@ std::size_t Fitting(const DisplayText &text, int room, bool fromEnd) {
   return n;
 }
 
-} // namespace
+// Pictographs (emoji): the wide ones and the symbols that are emoji when
+// asked (U+2100-U+2BFF: arrows, ☺, ❤, ⭐ ...).
+bool Pictograph(char32_t c) {
+  return wcwidth(static_cast<wchar_t>(c)) == 2 || (c >= 0x2100 && c <= 0x2BFF);
+}
 
-DisplayText DisplayCells(const std::string &utf8) {
-  DisplayText cells;
-  for (std::size_t at = 0; at < utf8.size();) {
-    char32_t c = NextCodePoint(utf8, at);
-    if (Control(c) || Reorders(c)) c = Replacement;
+// The cells of a text, a code point at a time. What the terminal's width
+// tables and ncurses' (wcwidth) may count differently becomes one U+FFFD
+// cell, so every row ends where ncurses thinks it does: a character
+// joined to the next by a zero-width joiner (👨‍👩‍👧 is one glyph of
+// two columns to a terminal that joins it, six to wcwidth), an emoji with a
+// skin tone, regional indicators (flags, two columns or one or two each)
+// and tag sequences. Presentation selectors (U+FE0E, U+FE0F) are dropped:
+// the character before them is shown as it is alone, at its own width.
+class CellBuilder {
+public:
+  void Add(char32_t c) {
+    if (c == 0xFE0E || c == 0xFE0F || Joins(c)) return;
     int width = wcwidth(static_cast<wchar_t>(c));
     if (width < 0) {
       c = Replacement;
       width = 1;
     }
     if (width == 0) { // a combining mark: on the character before it
-      if (cells.empty()) cells.push_back({std::wstring(1, DottedCircle), 1});
-      if (cells.back().Text.size() <= MarksPerCell)
-        cells.back().Text.push_back(static_cast<wchar_t>(c));
-      continue;
+      AddMark(c);
+      return;
     }
-    cells.push_back({std::wstring(1, static_cast<wchar_t>(c)), width});
+    Close();
+    unsure_ = Regional(c);
+    cells_.push_back({std::wstring(1, static_cast<wchar_t>(c)), width});
   }
-  return cells;
+
+  DisplayText Take() {
+    Close();
+    return std::move(cells_);
+  }
+
+private:
+  static bool Regional(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
+  // Whether c goes into the last cell's cluster (marking it unsure).
+  bool Joins(char32_t c) {
+    if (cells_.empty()) {
+      if (c != Zwj) return false;
+      cells_.push_back({std::wstring(1, DottedCircle), 1}); // joins to it
+    }
+    char32_t base = static_cast<char32_t>(cells_.back().Text[0]);
+    bool joins = c == Zwj || (c >= 0xE0020 && c <= 0xE007F) ||
+                 (afterJoiner_ && wcwidth(static_cast<wchar_t>(c)) != 0) ||
+                 (c >= 0x1F3FB && c <= 0x1F3FF && Pictograph(base)) ||
+                 (Regional(c) && Regional(base) && !paired_);
+    if (!joins) return false;
+    afterJoiner_ = c == Zwj;
+    paired_ = paired_ || Regional(c);
+    unsure_ = true;
+    return true;
+  }
+
+  void AddMark(char32_t c) {
+    if (cells_.empty()) cells_.push_back({std::wstring(1, DottedCircle), 1});
+    if (cells_.back().Text.size() <= MarksPerCell)
+      cells_.back().Text.push_back(static_cast<wchar_t>(c));
+  }
+
+  // The last cell is whole: one U+FFFD if its cluster is unsure.
+  void Close() {
+    if (unsure_ && !cells_.empty())
+      cells_.back() = {std::wstring(1, static_cast<wchar_t>(Replacement)), 1};
+    unsure_ = afterJoiner_ = paired_ = false;
+  }
+
+  DisplayText cells_;
+  bool unsure_ = false;      // the last cell becomes U+FFFD
+  bool afterJoiner_ = false; // a joiner came: the next character joins
+  bool paired_ = false;      // the last cell is a pair of regional letters
+};
+
+} // namespace
+
+DisplayText DisplayCells(const std::string &utf8) {
+  CellBuilder cells;
+  for (std::size_t at = 0; at < utf8.size();) {
+    char32_t c = NextCodePoint(utf8, at);
+    cells.Add(Control(c) || Reorders(c) ? Replacement : c);
+  }
+  return cells.Take();
 }
 
 int Columns(const DisplayText &text) {

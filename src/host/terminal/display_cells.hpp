@@ -2,7 +2,10 @@
 // cell one character and its combining marks, one or two columns wide.
 // Bytes that are not UTF-8, control characters and the characters that
 // reorder text (bidirectional overrides) become U+FFFD, so a name can
-// neither send the terminal a sequence nor move the text around it.
+// neither send the terminal a sequence nor move the text around it; so
+// does, as one cell, a cluster that terminals may draw at another width
+// than wcwidth counts (emoji joined by zero-width joiners, skin tones,
+// flags), so a row never ends elsewhere than ncurses thinks.
 #pragma once
 
 #include <string>

@@ -97,5 +97,30 @@ def case_unknown_dash_options_are_refused(ws):
         assert r.stdout == "", (args, r.stdout)
 
 
+def case_joined_emoji_keep_every_row_true(ws):
+    # A family of emoji joined by zero-width joiners is one glyph to a
+    # terminal that joins them and six columns to wcwidth: shown as one
+    # U+FFFD, every row ends where ncurses counts, and the strip after a
+    # long cut path holds no stale text.
+    for name in ("a" * 80 + "/sub", "bzwj\U0001F468\u200D\U0001F469\u200D"
+                 "\U0001F467family/sub", "cplain/sub"):
+        ws.dir(name)
+    run = Run(ws, ["--drive", "C=" + ws.root], dos_names=False)
+    run.pane.wait_for(TREE_SHOWN)
+    strips = ["C:\\a", "C:\\a", "C:\\bzwj\ufffdfamily",
+              "C:\\bzwj\ufffdfamily\\sub", "C:\\cplain", "C:\\cplain\\sub"]
+    for strip in strips:
+        run.pane.keys("Down")
+        screen = run.pane.wait_for("Selected path is " + strip)
+        row = [r for r in screen.splitlines() if "Selected path is" in r][0]
+        if not strip.startswith("C:\\a"):
+            assert row.strip("║ ") == "Selected path is " + strip, row
+    rows = [r.rstrip() for r in screen.splitlines() if "── " in r]
+    assert "── bzwj\ufffdfamily " in "".join(rows), rows
+    assert len(set(len(r) for r in rows)) == 1, rows  # one right frame
+    run.pane.keys("Enter")
+    assert run.result() == (0, (ws.path("cplain/sub") + "\n").encode())
+
+
 if __name__ == "__main__":
     run_cases(globals(), vars(terminal_test))

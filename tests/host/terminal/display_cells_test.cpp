@@ -47,7 +47,25 @@ TEST_F(DisplayCellsTest, NamesBecomeSafeCells) {
        "fed",
        L"abc\uFFFDfed", 7},               // RLO
       {"x\xE2\x81\xA6y", L"x\uFFFDy", 3}, // LRI
+      {"x\u200Ey", L"x\uFFFDy", 3},       // the marks: left-to-right,
+      {"x\u200Fy", L"x\uFFFDy", 3},       // right-to-left,
+      {"x\u061Cy", L"x\uFFFDy", 3},       // Arabic letter
       {"\xE4\xB8", L"\uFFFD\uFFFD", 2},   // cut short
+      // What terminals and wcwidth count differently: one U+FFFD each.
+      {"zwj\U0001F468\u200D\U0001F469\u200D\U0001F467family",
+       L"zwj\uFFFDfamily", 10}, // a family: one glyph, or six columns
+      {"\U0001F469\u200D\u2695\uFE0F!", L"\uFFFD!", 2},       // a health worker
+      {"\U0001F44D\U0001F3FDok", L"\uFFFDok", 3},             // a skin tone
+      {"\U0001F1E9\U0001F1EA\U0001F1EB", L"\uFFFD\uFFFD", 2}, // a flag, one
+      {"\U0001F3F4\U000E0067\U000E0062\U000E007F", L"\uFFFD", 1}, // tags
+      {"a\u200Db", L"\uFFFD", 1},     // a joiner joins any two
+      {"ab\u200D", L"a\uFFFD", 2},    // ... the frame after it too
+      {"\u200Dx", L"\uFFFD", 1},      // joined to nothing
+      {"\u2764\uFE0F", L"\u2764", 1}, // as alone, at its own width
+      {"\U0001F468\U0001F3FB", L"\uFFFD", 1},
+      {"x\U0001F3FB", L"x[\U0001F3FB]", 3}, // a tone alone: a swatch
+      {"\U0001F600", L"[\U0001F600]", 2},   // one emoji: two columns
+      {"\u0915\u094D\u200C\u0937", L"[\u0915\u094D\u200C]\u0937", 2}, // ZWNJ
   };
   for (const auto &c : cases) {
     DisplayText cells = DisplayCells(c.Name);

@@ -277,7 +277,7 @@ Options:
   --color[=WHEN]    auto (default; NO_COLOR turns colour off), always, never
   --init SHELL      print the shell function for bash, zsh, fish or posix
                     (sh, dash, ksh), with Tab completion for it and dirpick
-                    in bash, zsh (after compinit) and fish
+                    in bash, zsh (once compinit has run) and fish
   --cmd NAME        name of that function (default dp)
   --bind [KEY]      with --init bash, zsh or fish: also bind KEY (default
                     alt-j; alt-X, ctrl-X or ctrl-alt-X) to pick a folder

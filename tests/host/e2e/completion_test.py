@@ -1,6 +1,7 @@
 """Tab in real interactive bash, zsh and fish (tmux): dirpick with its
 installed completion file, and the function --init prints (dp, and a name
-given with --cmd) with the completion --init sets up, at every kind of
+given with --cmd) with the completion --init sets up (in zsh also with the
+function loaded before compinit), at every kind of
 word position: options, their values, the program's words and the start
 folder. Any error text in the pane fails the test. Each file also names
 every option dirpick --help lists.
@@ -47,7 +48,13 @@ def loads(shell, folder, dirpick):
                'eval "$(%s --init zsh --cmd pick)"',
         "fish": "%s --init fish | source; %s --init fish --cmd pick | source",
     }[shell] % (q(dirpick), q(dirpick))
-    return [("dirpick", file_line), ("dp", init), ("pick", None)]
+    loaded = [("dirpick", file_line), ("dp", init), ("pick", None)]
+    if shell == "zsh":
+        # The function above compinit, as in a ~/.zshrc that calls
+        # compinit anywhere: Tab works from the first prompt on.
+        loaded.append(("dp", 'eval "$(%s --init zsh)"; autoload -U '
+                             'compinit; compinit -u' % q(dirpick)))
+    return loaded
 
 
 def cases(root):

@@ -65,7 +65,7 @@ int main(int argc, char **argv) {
   emu::Pc::Config config;
   config.RecordVideo = false;
   auto pc = std::make_unique<emu::Pc>(config);
-  pc->AddDrive('C', std::make_unique<emu::HostDrive>(argv[1]));
+  pc->AddDrive('C', std::make_unique<host::HostDrive>(argv[1]));
   pc->SetCurrentDrive('C');
   pc->SetCommandTail("");
   pc->Install();

@@ -58,7 +58,7 @@ void Assign(benchmark::State &state, Shape shape) {
   std::vector<std::string> names =
       Names(shape, static_cast<int>(state.range(0)));
   for (auto _ : state)
-    benchmark::DoNotOptimize(emu::AssignDosNames(names));
+    benchmark::DoNotOptimize(host::AssignDosNames(names));
   state.SetComplexityN(state.range(0));
   state.counters["ns_per_name"] =
       benchmark::Counter(static_cast<double>(state.range(0)),

@@ -59,7 +59,7 @@ std::unique_ptr<emu::Pc> PcWithDrive(const std::string &folder) {
   emu::Pc::Config config;
   config.RecordVideo = false;
   auto pc = std::make_unique<emu::Pc>(config);
-  pc->AddDrive('C', std::make_unique<emu::HostDrive>(folder));
+  pc->AddDrive('C', std::make_unique<host::HostDrive>(folder));
   pc->SetCurrentDrive('C');
   pc->Install();
   test::PrepareScan();

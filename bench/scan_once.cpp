@@ -23,13 +23,13 @@ int main(int argc, char **argv) {
     return 2;
   }
   auto start = std::chrono::steady_clock::now();
-  emu::HostDriveSettings settings;
+  host::HostDriveSettings settings;
   if (argc > 2) settings.Readers = std::atoi(argv[2]);
   emu::Pc::Config config;
   config.RecordVideo = false;
   config.NodeLimit = 1u << 26; // as many as memory allows, as dirpick
   auto pc = std::make_unique<emu::Pc>(config);
-  pc->AddDrive('C', std::make_unique<emu::HostDrive>(argv[1], settings));
+  pc->AddDrive('C', std::make_unique<host::HostDrive>(argv[1], settings));
   pc->SetCurrentDrive('C');
   pc->Install();
   test::PrepareScan();

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
 
-  std::vector<std::string> dos = emu::AssignDosNames(names);
+  std::vector<std::string> dos = host::AssignDosNames(names);
   if (dos.size() != names.size()) std::abort();
   std::set<std::string> seen;
   for (const std::string &d : dos) {

@@ -54,13 +54,13 @@ emu::DosPath Components(const std::string &dosText) {
 // The drives of one run as they are added to the PC, by index.
 class RunDrives {
 public:
-  RunDrives(emu::Pc &pc, const emu::HostDriveSettings &settings)
+  RunDrives(emu::Pc &pc, const HostDriveSettings &settings)
       : pc_(pc), settings_(settings) {}
 
   // Adds the folder under letter; its index. Fails when the folder cannot
   // be used.
   Outcome<int> Add(char letter, const std::string &folder) {
-    auto drive = emu::HostDrive::Open(folder, settings_);
+    auto drive = HostDrive::Open(folder, settings_);
     if (!drive) return drive.TakeFailure();
     folders_.push_back((*drive)->Folder());
     letters_.push_back(letter);
@@ -79,7 +79,7 @@ public:
   }
   // Whether the drive shows folder whole; path is as deep as it does.
   bool Shows(int index, const std::string &folder, emu::DosPath &path) {
-    auto *drive = static_cast<emu::HostDrive *>(pc_.DriveAt(letters_[index]));
+    auto *drive = static_cast<HostDrive *>(pc_.DriveAt(letters_[index]));
     return drive->DosPathOf(folder, path);
   }
   bool Empty() const { return letters_.empty(); }
@@ -88,7 +88,7 @@ public:
 
 private:
   emu::Pc &pc_;
-  const emu::HostDriveSettings &settings_;
+  const HostDriveSettings &settings_;
   std::vector<std::string> folders_;
   std::vector<char> letters_;
 };
@@ -164,7 +164,7 @@ int StartDrive(RunDrives &drives, const std::string &workDir, bool given,
 
 Done SetUpDrives(emu::Pc &pc, const std::vector<DriveFolder> &chosen,
                  const std::string &workDir,
-                 const emu::HostDriveSettings &settings) {
+                 const HostDriveSettings &settings) {
   bool given = !chosen.empty();
   RunDrives drives(pc, settings);
   if (Done added = AddTable(drives, given ? chosen : DefaultTable(), given);
@@ -180,12 +180,12 @@ Done SetUpDrives(emu::Pc &pc, const std::vector<DriveFolder> &chosen,
   return {};
 }
 
-void RereadDrives(emu::Pc &pc, const emu::HostDriveSettings &settings) {
+void RereadDrives(emu::Pc &pc, const HostDriveSettings &settings) {
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    auto *old = dynamic_cast<emu::HostDrive *>(pc.DriveAt(letter));
+    auto *old = dynamic_cast<HostDrive *>(pc.DriveAt(letter));
     if (!old) continue;
     emu::DosPath path = Components(pc.CurrentDir(letter));
-    auto drive = std::make_unique<emu::HostDrive>(old->Folder(), settings);
+    auto drive = std::make_unique<HostDrive>(old->Folder(), settings);
     pc.AddDrive(letter, std::move(drive)); // the old one goes
     while (!pc.SetCurrentDir(letter, emu::DosPathText(letter, path)) &&
            !path.empty())

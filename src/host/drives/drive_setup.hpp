@@ -20,12 +20,12 @@ namespace host {
 // when a given folder cannot be used.
 Done SetUpDrives(emu::Pc &pc, const std::vector<DriveFolder> &chosen,
                  const std::string &workDir,
-                 const emu::HostDriveSettings &settings = {});
+                 const HostDriveSettings &settings = {});
 
 // Replaces every host drive by a new one on the same folder with settings
 // (dot-folders shown or not), which reads it afresh; each drive's current
 // directory is kept as far as the new drive shows it.
-void RereadDrives(emu::Pc &pc, const emu::HostDriveSettings &settings);
+void RereadDrives(emu::Pc &pc, const HostDriveSettings &settings);
 
 // The host folder of the current directory of the current drive.
 std::string CurrentHostFolder(emu::Pc &pc);

@@ -21,7 +21,7 @@
 #include "machine/emulated/pc/node_pool.hpp"
 #include "machine/machine.hpp"
 
-namespace emu {
+namespace host {
 namespace {
 
 // The longest full path ("C:\A\B") the browser shows.
@@ -41,7 +41,7 @@ constexpr int DescriptorWaits = 1000;
 // The largest .ignore file read.
 constexpr std::size_t IgnoreFileLimit = 1 << 20;
 
-enum : uint8_t { Unread, Reading, Done };
+enum : uint8_t { Unread, Reading, Complete };
 
 std::string RealPath(const std::string &path) {
   char buffer[PATH_MAX];
@@ -450,7 +450,7 @@ int HostDrive::OpenOnceFree(Listing &l, bool &starved) {
 // rather than a tree without this folder's subfolders. One entry, when
 // there is room for it, makes sure the program asks for that node.
 void HostDrive::KeepWhatMemoryAllows(Listing &l) {
-  NoteMemoryRanOut();
+  emu::NoteMemoryRanOut();
   delete[] reinterpret_cast<char *>(l.Entries);
   l.Count = 0;
   l.Entries = nullptr;
@@ -638,7 +638,7 @@ void HostDrive::Schedule(Listing &l, int fd, uint32_t counted,
 }
 
 void HostDrive::MarkDone(Listing &l) {
-  l.State.store(Done, std::memory_order_release);
+  l.State.store(Complete, std::memory_order_release);
   l.State.notify_all();
 }
 
@@ -680,15 +680,15 @@ dev_t HostDrive::DeviceAt(uint16_t number) {
 void HostDrive::Ensure(uint32_t index) {
   Listing &l = At(index);
   // Unread again when a reader left it to the program (see ReadListing).
-  for (uint8_t state = l.State.load(std::memory_order_acquire); state != Done;
-       state = l.State.load(std::memory_order_acquire)) {
+  for (uint8_t state = l.State.load(std::memory_order_acquire);
+       state != Complete; state = l.State.load(std::memory_order_acquire)) {
     if (state == Reading) {
       l.State.wait(state);
     } else if (l.State.compare_exchange_strong(state, Reading)) {
       if (SkipAsShown(index)) {
         if (l.Counted) Release(At(l.Parent));
         l.Searchable = true;
-        l.State.store(Done, std::memory_order_release);
+        l.State.store(Complete, std::memory_order_release);
       } else {
         ReadListing(index, false);
       }
@@ -717,12 +717,12 @@ uint32_t HostDrive::ContentsFor(uint32_t parent, Entry &e) {
   return index;
 }
 
-HostDrive::Found HostDrive::Resolve(const DosPath &dir) {
+HostDrive::Found HostDrive::Resolve(const emu::DosPath &dir) {
   // The program asks about one folder after another along one path: start
   // from what the last path shares with this one.
   std::size_t same = 0;
   while (same < dir.size() && same < lastPath_.size() &&
-         SameDosName(dir[same], lastPath_[same]))
+         emu::SameDosName(dir[same], lastPath_[same]))
     ++same;
   lastPath_.resize(same);
   lastSteps_.resize(same);
@@ -747,7 +747,8 @@ HostDrive::Found HostDrive::Resolve(const DosPath &dir) {
   return found;
 }
 
-uint16_t HostDrive::List(const DosPath &dir, std::vector<DosEntry> &out) {
+uint16_t HostDrive::List(const emu::DosPath &dir,
+                         std::vector<emu::DosEntry> &out) {
   out.clear();
   if (!AsLastChecked()) return DosErrNotReady;
   Found found = Resolve(dir);
@@ -759,11 +760,11 @@ uint16_t HostDrive::List(const DosPath &dir, std::vector<DosEntry> &out) {
   if (l.Error) return l.Error;
   out.reserve(l.Count);
   for (uint32_t i = 0; i < l.Count; ++i)
-    out.push_back(DosEntry{l.Entries[i].Dos, l.Entries[i].Attr, 0});
+    out.push_back(emu::DosEntry{l.Entries[i].Dos, l.Entries[i].Attr, 0});
   return 0;
 }
 
-uint16_t HostDrive::CanEnter(const DosPath &dir) {
+uint16_t HostDrive::CanEnter(const emu::DosPath &dir) {
   if (!AsLastChecked()) return DosErrNotReady;
   Found found = Resolve(dir);
   if (!found.Ok) return DosErrPathNotFound;
@@ -789,21 +790,21 @@ uint16_t HostDrive::CanEnter(const DosPath &dir) {
   return e.Enterable ? 0 : DosErrPathNotFound;
 }
 
-uint64_t HostDrive::LeftOutIn(const DosPath &dir) {
+uint64_t HostDrive::LeftOutIn(const emu::DosPath &dir) {
   Found found = Resolve(dir);
   if (!found.Ok) return 0;
   uint32_t index = found.Item ? found.Item->Contents : 0;
-  if (index == NoListing || At(index).State.load() != Done) return 0;
+  if (index == NoListing || At(index).State.load() != Complete) return 0;
   return At(index).LeftOut;
 }
 
-std::string HostDrive::HostPath(const DosPath &dir) {
+std::string HostDrive::HostPath(const emu::DosPath &dir) {
   Found found = Resolve(dir);
   if (!found.Ok) return {};
   return found.Item ? HostPathOf(found.Parent, *found.Item) : folder_;
 }
 
-bool HostDrive::DosPathOf(const std::string &hostPath, DosPath &out) {
+bool HostDrive::DosPathOf(const std::string &hostPath, emu::DosPath &out) {
   out.clear();
   if (hostPath.compare(0, folder_.size(), folder_) != 0) return false;
   std::string rest = hostPath.substr(folder_.size());
@@ -832,4 +833,4 @@ bool HostDrive::DosPathOf(const std::string &hostPath, DosPath &out) {
   return true;
 }
 
-} // namespace emu
+} // namespace host

@@ -44,7 +44,7 @@
 #include "host/errors/outcome.hpp"
 #include "machine/emulated/pc/drive.hpp"
 
-namespace emu {
+namespace host {
 
 class FolderReaders;
 class IgnoreRules;
@@ -57,7 +57,7 @@ struct HostDriveSettings {
   int Readers = -1;    // threads reading ahead; -1: one per core (<= 8)
 };
 
-class HostDrive : public Drive {
+class HostDrive : public emu::Drive {
 public:
   using Settings = HostDriveSettings;
 
@@ -74,9 +74,10 @@ public:
   // thousands of calls in between); List and CanEnter answer as of that
   // check (and check themselves when never asked).
   bool Ready() override;
-  uint16_t List(const DosPath &dir, std::vector<DosEntry> &out) override;
-  uint16_t CanEnter(const DosPath &dir) override;
-  std::string HostPath(const DosPath &dir) override;
+  uint16_t List(const emu::DosPath &dir,
+                std::vector<emu::DosEntry> &out) override;
+  uint16_t CanEnter(const emu::DosPath &dir) override;
+  std::string HostPath(const emu::DosPath &dir) override;
 
   // The drive's folder, as a real path.
   const std::string &Folder() const { return folder_; }
@@ -86,7 +87,7 @@ public:
   // folder to hostPath (a real path) that the tree can show (hidden
   // folders end the way). True when that is hostPath itself. The folders on the
   // way are read whatever the ignore rules say, so the tree reaches hostPath.
-  bool DosPathOf(const std::string &hostPath, DosPath &out);
+  bool DosPathOf(const std::string &hostPath, emu::DosPath &out);
 
   // Called on the program's thread each time it gets a folder's listing
   // for the first time, so a front end can show progress or notice
@@ -99,7 +100,7 @@ public:
   uint64_t TooDeep() const { return tooDeep_.load(); }
   // Folders inside dir, at any depth, left out as too deep; 0 while dir
   // is not read.
-  uint64_t LeftOutIn(const DosPath &dir);
+  uint64_t LeftOutIn(const emu::DosPath &dir);
   // Folders that could not be read because the process had no descriptor
   // left for them, however long it waited; shown without subfolders.
   uint64_t NotRead() const { return notRead_.load(); }
@@ -144,7 +145,7 @@ private:
   bool SkipAsShown(uint32_t index);
   uint16_t DeviceNumber(dev_t dev);
   dev_t DeviceAt(uint16_t number);
-  Found Resolve(const DosPath &dir);
+  Found Resolve(const emu::DosPath &dir);
 
   std::string folder_;
   Settings settings_;
@@ -174,8 +175,8 @@ private:
   std::vector<dev_t> devices_;
   std::function<void()> readHook_;
   // The last path resolved and the listing of each of its steps.
-  DosPath lastPath_;
+  emu::DosPath lastPath_;
   std::vector<Found> lastSteps_;
 };
 
-} // namespace emu
+} // namespace host

@@ -3,7 +3,7 @@
 #include <git2.h>
 #include <git2/sys/repository.h>
 
-namespace emu {
+namespace host {
 namespace {
 
 // The folder form libgit2 asks for: a trailing slash marks a directory,
@@ -109,4 +109,4 @@ bool IgnoreRules::Ignored(int repo, const std::string &inRepo,
          ignored;
 }
 
-} // namespace emu
+} // namespace host

@@ -14,7 +14,7 @@
 
 struct git_repository;
 
-namespace emu {
+namespace host {
 
 // The rules of a .ignore file in the folder dir (relative to the drive's
 // folder, "" for the folder itself), rewritten for one rule set rooted at
@@ -58,4 +58,4 @@ private:
   std::atomic<bool> anyIgnoreFile_{false};
 };
 
-} // namespace emu
+} // namespace host

@@ -7,7 +7,7 @@
 
 #include "host/drives/host_name_letters.hpp"
 
-namespace emu {
+namespace host {
 namespace {
 
 // Characters DOS allows in a name: letters, digits, these signs, and the
@@ -164,4 +164,4 @@ AssignDosNames(const std::vector<std::string> &hostNames) {
   return names;
 }
 
-} // namespace emu
+} // namespace host

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace emu {
+namespace host {
 
 // The name as DOS would show it, upper-cased, when its letters already
 // make a valid 8.3 name ("Résumé" -> "RÉSUMÉ", "下载" -> "XIAZAI"); empty
@@ -33,4 +33,4 @@ std::string AliasOf(std::string_view host, unsigned n);
 std::vector<std::string>
 AssignDosNames(const std::vector<std::string> &hostNames);
 
-} // namespace emu
+} // namespace host

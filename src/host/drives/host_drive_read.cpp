@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace emu {
+namespace host {
 namespace {
 
 constexpr std::size_t BufferSize = 32 * 1024;
@@ -88,4 +88,4 @@ std::string ReadSmallFile(int fd, const char *name, std::size_t limit) {
   return text;
 }
 
-} // namespace emu
+} // namespace host

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace emu {
+namespace host {
 
 struct HostChild {
   std::string Name;
@@ -37,4 +37,4 @@ int OpenDescriptors();
 // Up to limit bytes of the file name in the folder open as fd.
 std::string ReadSmallFile(int fd, const char *name, std::size_t limit);
 
-} // namespace emu
+} // namespace host

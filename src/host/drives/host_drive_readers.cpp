@@ -7,7 +7,7 @@
 #include <exception>
 #include <new>
 
-namespace emu {
+namespace host {
 namespace {
 
 // The readers that this thread is one of, and the folder it reads: what
@@ -111,4 +111,4 @@ void FolderReaders::Run() {
   }
 }
 
-} // namespace emu
+} // namespace host

@@ -15,7 +15,7 @@
 
 #include "host/drives/read_order.hpp"
 
-namespace emu {
+namespace host {
 
 class FolderReaders {
 public:
@@ -53,4 +53,4 @@ private:
   bool stop_ = false;
 };
 
-} // namespace emu
+} // namespace host

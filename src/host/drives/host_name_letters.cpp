@@ -12,7 +12,7 @@
 
 #include "machine/emulated/pc/cp437.hpp"
 
-namespace emu {
+namespace host {
 namespace {
 
 // Any script to Latin, then Latin to plain ASCII.
@@ -42,7 +42,8 @@ uint8_t Cp437Capital(UChar32 c) {
   if (!u_isupper(upper)) return 0;
   UErrorCode status = U_ZERO_ERROR;
   if (uscript_getScript(upper, &status) != USCRIPT_LATIN) return 0;
-  std::optional<uint8_t> byte = UnicodeToCp437(static_cast<char32_t>(upper));
+  std::optional<uint8_t> byte =
+      emu::UnicodeToCp437(static_cast<char32_t>(upper));
   return byte && *byte >= 0x80 ? *byte : 0;
 }
 
@@ -125,4 +126,4 @@ std::string DosLettersOf(std::string_view hostName) {
   return out;
 }
 
-} // namespace emu
+} // namespace host

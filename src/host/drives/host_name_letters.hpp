@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace emu {
+namespace host {
 
 // The byte that stands for a character no DOS name can hold: a byte that
 // is not UTF-8, an emoji, a symbol the transliteration leaves as it is. It
@@ -29,4 +29,4 @@ constexpr char NoDosLetter = '?';
 // several threads.
 std::string DosLettersOf(std::string_view hostName);
 
-} // namespace emu
+} // namespace host

@@ -1,6 +1,6 @@
 #include "host/drives/read_order.hpp"
 
-namespace emu {
+namespace host {
 
 std::size_t ReadOrder::Find(Ticket ticket) const {
   // Place-holders lie near the top: one per folder being read.
@@ -54,4 +54,4 @@ bool ReadOrder::Empty() const {
   return true;
 }
 
-} // namespace emu
+} // namespace host

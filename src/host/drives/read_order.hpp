@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace emu {
+namespace host {
 
 class ReadOrder {
 public:
@@ -44,4 +44,4 @@ private:
   Ticket nextTicket_ = 1;
 };
 
-} // namespace emu
+} // namespace host

@@ -37,8 +37,8 @@ bool HasSubfolders(const std::string &folder, bool hidden) {
 
 } // namespace
 
-DriveMoves::DriveMoves(emu::Pc &pc, const emu::HostDriveSettings &settings,
-                       std::function<void(emu::HostDrive &)> prepare)
+DriveMoves::DriveMoves(emu::Pc &pc, const HostDriveSettings &settings,
+                       std::function<void(HostDrive &)> prepare)
     : pc_(pc), settings_(settings), prepare_(std::move(prepare)) {}
 
 std::vector<uint16_t> DriveMoves::For(const Gesture &gesture) {
@@ -63,7 +63,7 @@ std::vector<uint16_t> DriveMoves::ReadDrive(char letter, OpeningPlace place) {
 }
 
 bool DriveMoves::Install(char letter, const std::string &folder) {
-  auto drive = emu::HostDrive::Open(folder, settings_);
+  auto drive = HostDrive::Open(folder, settings_);
   if (!drive) return false;
   prepare_(**drive);
   pc_.AddDrive(letter, std::move(*drive));
@@ -74,7 +74,7 @@ std::vector<uint16_t> DriveMoves::ToggleHidden() {
   settings_.Hidden = !settings_.Hidden;
   RereadDrives(pc_, settings_);
   for (char letter = 'A'; letter <= 'Z'; ++letter)
-    if (auto *drive = dynamic_cast<emu::HostDrive *>(pc_.DriveAt(letter)))
+    if (auto *drive = dynamic_cast<HostDrive *>(pc_.DriveAt(letter)))
       prepare_(*drive);
   return ReadDrive(pc_.CurrentDrive(), {SelectedPath(), false});
 }

@@ -33,8 +33,8 @@ class DriveMoves {
 public:
   // prepare is called for every drive made here, before the program
   // reads it.
-  DriveMoves(emu::Pc &pc, const emu::HostDriveSettings &settings,
-             std::function<void(emu::HostDrive &)> prepare);
+  DriveMoves(emu::Pc &pc, const HostDriveSettings &settings,
+             std::function<void(HostDrive &)> prepare);
 
   // The keys for the gesture while the tree is shown; empty when it is
   // none of these keys or does nothing here.
@@ -57,8 +57,8 @@ private:
   std::vector<uint16_t> ReadDrive(char letter, OpeningPlace place);
 
   emu::Pc &pc_;
-  emu::HostDriveSettings settings_;
-  std::function<void(emu::HostDrive &)> prepare_;
+  HostDriveSettings settings_;
+  std::function<void(HostDrive &)> prepare_;
   std::vector<Opened> opened_; // the way back, the drive started from first
   char letter_ = 0;            // where folders are opened; 0: none yet
   OpeningPlace next_;

@@ -79,8 +79,8 @@ struct Stopped {
 struct LeftUnseen {};
 
 // How the host drives read their folders, from the command line.
-emu::HostDriveSettings ScanSettings(const Options &options) {
-  emu::HostDriveSettings scan;
+HostDriveSettings ScanSettings(const Options &options) {
+  HostDriveSettings scan;
   scan.Ignore = !options.NoIgnore;
   scan.Follow = options.Follow;
   scan.Hidden = options.Hidden;
@@ -91,7 +91,7 @@ class Session {
 public:
   Session(emu::Pc &pc, Terminal &terminal, const Options &options)
       : pc_(pc), terminal_(terminal), options_(options),
-        moves_(pc, ScanSettings(options), [this](emu::HostDrive &drive) {
+        moves_(pc, ScanSettings(options), [this](HostDrive &drive) {
           drive.SetReadHook([this] { Reading(); });
         }) {
     if (!options.DosNames)
@@ -107,8 +107,7 @@ public:
     if (GivePending() || GiveTypedAhead()) return;
     pc_.HurryVideo(false); // what is drawn from here on is shown
     Waiting = 1;
-    auto *drive =
-        dynamic_cast<emu::HostDrive *>(pc_.DriveAt(pc_.CurrentDrive()));
+    auto *drive = dynamic_cast<HostDrive *>(pc_.DriveAt(pc_.CurrentDrive()));
     progress_.ScanEnded(drive ? drive->TooDeep() : 0,
                         drive ? drive->NotRead() : 0);
     ShowNote();
@@ -389,7 +388,7 @@ std::optional<int> RunSession(emu::Pc &pc, Terminal &terminal,
   Session session(pc, terminal, options);
   pc.SetIdleHook([&](emu::Pc &) { session.Idle(); });
   for (char letter = 'A'; letter <= 'Z'; ++letter)
-    if (auto *drive = dynamic_cast<emu::HostDrive *>(pc.DriveAt(letter)))
+    if (auto *drive = dynamic_cast<HostDrive *>(pc.DriveAt(letter)))
       drive->SetReadHook([&] { session.Reading(); });
   std::optional<int> code;
   try {

@@ -17,7 +17,7 @@ std::string SelectedHostPath(emu::Pc &pc) {
 
 std::string LeftOutNote(emu::Pc &pc) {
   NodeRef node = SelectedNode();
-  auto *drive = dynamic_cast<emu::HostDrive *>(pc.DriveAt(pc.CurrentDrive()));
+  auto *drive = dynamic_cast<HostDrive *>(pc.DriveAt(pc.CurrentDrive()));
   if (node == NoNode || !drive) return {};
   Text255 text = FullPath(node);
   emu::DosPath path; // "X:\A\B" -> {A, B}

@@ -30,7 +30,7 @@ TEST_P(EnteredThenRemoved, IsEnteredOnlyUntilTheNextKeyWait) {
   tree.Dir("a/b/c");
   tree.Dir("d");
   emu::Pc pc(emu::Pc::Config{});
-  pc.AddDrive('C', std::make_unique<emu::HostDrive>(tree.Root().string()));
+  pc.AddDrive('C', std::make_unique<host::HostDrive>(tree.Root().string()));
   pc.Install();
   ASSERT_EQ(DosChangeDir("C:\\D"), 0);
   ASSERT_EQ(DosChangeDir("C:\\A\\B\\C"), 0);

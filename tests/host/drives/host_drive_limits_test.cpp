@@ -24,7 +24,7 @@ namespace {
 
 using emu::DosEntry;
 using emu::DosPath;
-using emu::HostDrive;
+using host::HostDrive;
 
 // Every folder below dir, as the drive lists them.
 uint64_t CountBelow(HostDrive &drive, DosPath dir) {

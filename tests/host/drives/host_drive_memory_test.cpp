@@ -85,9 +85,9 @@ std::string FirstScreen(emu::Pc &pc) {
 // program shows its notice.
 [[noreturn]] void ExitOnNotice(const std::string &folder, int readers) {
   emu::Pc pc(emu::Pc::Config{});
-  emu::HostDriveSettings settings;
+  host::HostDriveSettings settings;
   settings.Readers = readers;
-  pc.AddDrive('C', std::make_unique<emu::HostDrive>(folder, settings));
+  pc.AddDrive('C', std::make_unique<host::HostDrive>(folder, settings));
   pc.SetCurrentDrive('C');
   pc.Install();
   Short = true;

@@ -14,10 +14,10 @@
 
 namespace {
 
-using emu::AliasOf;
-using emu::AssignDosNames;
-using emu::DosLettersOf;
-using emu::ShortNameOf;
+using host::AliasOf;
+using host::AssignDosNames;
+using host::DosLettersOf;
+using host::ShortNameOf;
 
 // A DOS name (code page 437 bytes) as it shows on the screen, in UTF-8, so
 // the tables read as the user sees them.
@@ -306,7 +306,7 @@ TEST(HostDriveNames, FoldersOnDiskShowAndLeadBack) {
   };
   for (const auto &c : cases)
     tree.Dir(std::string("top/") + c.host);
-  emu::HostDrive drive(tree.Root());
+  host::HostDrive drive(tree.Root());
   std::vector<emu::DosEntry> entries;
   ASSERT_EQ(drive.List({"TOP"}, entries), 0);
   std::map<std::string, std::string> hostOf; // shown DOS name -> host name

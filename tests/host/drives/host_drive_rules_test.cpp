@@ -18,7 +18,7 @@ namespace {
 
 using emu::DosEntry;
 using emu::DosPath;
-using emu::HostDrive;
+using host::HostDrive;
 
 // Every folder the program's walk would find, as "A\B" paths, each with
 // the number of folders listed inside it.
@@ -206,7 +206,7 @@ TEST(IgnoreRules, RulesOfAnIgnoreFileAreAnchoredAtItsFolder) {
       {"a", "# note\n\n!gen\r\n\\#hash\n", "!a/**/gen\na/**/\\#hash\n"},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(emu::RulesOfIgnoreFile(c.Dir, c.Text), c.Rules) << c.Text;
+    EXPECT_EQ(host::RulesOfIgnoreFile(c.Dir, c.Text), c.Rules) << c.Text;
 }
 
 TEST(Links, FollowReadsEachRealFolderOnce) {

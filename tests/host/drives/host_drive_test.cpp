@@ -12,7 +12,7 @@ namespace {
 
 using emu::DosEntry;
 using emu::DosPath;
-using emu::HostDrive;
+using host::HostDrive;
 
 std::vector<std::pair<std::string, int>> Listed(HostDrive &drive,
                                                 const DosPath &dir) {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace emu {
+namespace host {
 namespace {
 
 std::vector<uint32_t> TakeAll(ReadOrder &order) {
@@ -62,4 +62,4 @@ TEST(ReadOrder, AFolderWantedNowComesFirstAndAnEmptyFolderLeavesNothing) {
 }
 
 } // namespace
-} // namespace emu
+} // namespace host

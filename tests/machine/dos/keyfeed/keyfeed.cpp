@@ -25,7 +25,8 @@
 // extended memory (XMS) and the A20 line at install and at the dump, so
 // that a program that keeps a block or leaves A20 changed shows.
 //
-// Files (little-endian) are read and written by tests/machine/dos/dosbox_run.py.
+// Files (little-endian) are read and written by
+// tests/machine/dos/dosbox_run.py.
 #include <cstddef>
 #include <cstdint>
 

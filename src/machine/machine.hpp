@@ -153,7 +153,11 @@ using NodeRef = uint32_t;
 constexpr NodeRef NoNode = 0;
 
 // Takes one record of size bytes (always the same size); NoNode when no
-// memory is left. Records are never given back.
+// memory is left. Records are given back only all together, by NodeFreeAll.
 NodeRef NodeAlloc(uint16_t size);
+// Gives every record back: the handles taken so far are no longer valid,
+// and the next NodeAlloc starts from empty node memory, so a new read of a
+// drive has as much room as the first one had.
+void NodeFreeAll();
 void NodeRead(NodeRef node, uint16_t offset, void *into, uint16_t count);
 void NodeWrite(NodeRef node, uint16_t offset, const void *from, uint16_t count);

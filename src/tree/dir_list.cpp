@@ -17,6 +17,14 @@ NodeRef ListHead() {
 namespace {
 
 constexpr uint8_t DirectoryAttr = 0x10;
+constexpr uint8_t HiddenAttr = 0x02;
+constexpr uint8_t SystemAttr = 0x04;
+
+// A subdirectory to list: hidden and system directories stay out, as the
+// search with attribute 10h leaves them out on DOS anyway.
+bool IsListedDirectory(uint8_t attr) {
+  return (attr & (DirectoryAttr | HiddenAttr | SystemAttr)) == DirectoryAttr;
+}
 
 bool IsDotEntry(const BoundedString<12> &name) {
   return name == "." || name == "..";
@@ -62,7 +70,7 @@ void ScanDir(const Text255 &path) {
   DirFindFirst(SearchMask, DirectoryAttr, DirSearch);
   while (FindError == 0) {
     BoundedString<12> name = FoundName(DirSearch);
-    if (DirSearch.Attr == DirectoryAttr && !IsDotEntry(name)) {
+    if (IsListedDirectory(DirSearch.Attr) && !IsDotEntry(name)) {
       NodeRef node = NewDirNode();
       if (node == NoNode) {
         OutOfNodes = true;
@@ -106,6 +114,9 @@ void ScanAll() {
 
 bool ScanRoot() {
   OutOfNodes = false;
+  // The list read before is no longer referenced: a new tree starts from
+  // empty node memory, so it has the room the first one had.
+  NodeFreeAll();
   TreeHead = NewDirNode();
   TreeTail = TreeHead;
   InsertPoint = TreeHead;

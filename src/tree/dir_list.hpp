@@ -20,12 +20,16 @@ void ClearMaxPathLen();
 // the list is then not to be browsed (TreeHead may even be none).
 extern bool OutOfNodes;
 
-// Starts a new list for the current drive: the head (its root) and the
-// root's subdirectories. False, with OutOfNodes set and no head, when node
-// memory has no room even for the head. The scans only read: the caller
-// goes back to its directory afterwards and builds the lines.
+// Starts a new list for the current drive, after giving the nodes of the
+// list before back: the head (its root) and the root's subdirectories. False,
+// with OutOfNodes set and no head, when node memory has no room even for the
+// head. The scans only read: the caller goes back to its directory afterwards
+// and builds the lines.
 bool ScanRoot();
-// Links a node for each listed subdirectory of path behind InsertPoint.
+// Links a node for each listed subdirectory of path behind InsertPoint:
+// each entry with the directory bit and neither the hidden nor the system
+// bit (read-only and archive do not matter: a CD-ROM's directories carry
+// both).
 // A directory that cannot be entered is left with no children.
 void ScanDir(const Text255 &path);
 // Scans every node after the head, in list order, new ones included.

@@ -416,3 +416,35 @@ TEST(Program, WhenTargetAndStartDirectoryAreGoneTheCallerEndsInTheRoot) {
 }
 
 } // namespace
+
+namespace {
+
+// F10 and the same drive, twenty times over, with node memory just large
+// enough for the drive's tree: each read has the room the first one had,
+// and Down Enter after the last one picks as after the first.
+TEST(Program, RereadingADriveTwentyTimesKeepsTheRoomOfTheFirstRead) {
+  const char tree[] = "dir C:\\DOC\n"
+                      "dir C:\\TOOLS\n"
+                      "dir C:\\WORK\n"
+                      "dir C:\\TOOLS\\BIN\n"
+                      "current C:\n";
+  emu::Pc::Config config;
+  config.NodeLimit = 5; // the root and four directories
+  emu::Pc pc(config);
+  emu::LoadFixture(pc, tree, "test");
+  pc.Install();
+  std::vector<uint16_t> keys;
+  for (int read = 0; read < 20; ++read) {
+    keys.push_back(KeyF10);
+    keys.push_back(KeyChar('c'));
+  }
+  keys.push_back(KeyDown);
+  keys.push_back(KeyEnter);
+  RunResult run = RunProgramWith(pc, keys);
+  ASSERT_TRUE(run.Ended); // no notice waited for a key
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(pc.NodesTaken(), 5u);
+  EXPECT_EQ(pc.CurrentDir('C'), "C:\\DOC");
+}
+
+} // namespace

@@ -105,21 +105,31 @@ TEST(ReadTree, ALastChildKeepsItsElbowWhenTheNextDirectoryHasChildren) {
   EXPECT_EQ(nodes[7].Line, std::string(Blank) + Elbow);
 }
 
-TEST(ReadTree, TakesOnlyPlainDirectoriesAndHonoursTheMask) {
+TEST(ReadTree, TakesEveryDirectoryButHiddenAndSystemOnesAndHonoursTheMask) {
+  // Read-only and archive bits do not matter (a CD-ROM's directories are
+  // 31h); a hidden or system bit leaves the directory out, read-only or
+  // not, with everything beneath it.
   const char fixture[] = "dir C:\\PLAIN\n"
                          "dir C:\\ARCHIVED 30\n"
                          "dir C:\\ARCHIVED\\INSIDE\n"
                          "dir C:\\READONLY 11\n"
+                         "dir C:\\CDROM 31\n"
+                         "dir C:\\CDROM\\INSIDE 31\n"
                          "dir C:\\HIDDEN 12\n"
                          "dir C:\\HIDDEN\\INSIDE\n"
                          "dir C:\\SYSTEM 14\n"
+                         "dir C:\\ROHIDDEN 13\n"
+                         "dir C:\\ROSYSTEM 35\n"
                          "dir C:\\OLD.BAK\n"
                          "dir C:\\OLD.BAK\\INSIDE\n"
-                         "file C:\\FILE.TXT\n";
+                         "file C:\\FILE.TXT\n"
+                         "file C:\\NOTADIR 21\n";
   struct Case {
     const char *mask;
     const char *names;
-  } cases[] = {{"*.*", "\\ PLAIN OLD.BAK INSIDE "}, {"*.", "\\ PLAIN "}};
+  } cases[] = {
+      {"*.*", "\\ PLAIN ARCHIVED INSIDE READONLY CDROM INSIDE OLD.BAK INSIDE "},
+      {"*.", "\\ PLAIN ARCHIVED INSIDE READONLY CDROM INSIDE "}};
   for (const Case &c : cases) {
     auto pc = MakePc(fixture);
     PrepareScan(c.mask);
@@ -269,6 +279,29 @@ TEST(ReadTree, NumbersWrapEvery256NodesAndEveryLineHasFourPerLevel) {
     ASSERT_EQ(nodes[i].Line.size(), 4u * (nodes[i].Level - 1)) << i;
   EXPECT_EQ(nodes.back().Line, Elbow);
   EXPECT_EQ(NodeCount, 302);
+}
+
+// A new read gives the list before back: the same drive read 20 times
+// takes what the first read took, and a tree that fills node memory to the
+// last record still fits after ten reads.
+TEST(ReadTree, ANewReadStartsFromEmptyNodeMemory) {
+  auto probe = MakePc(WorkedTree);
+  PrepareScan();
+  ReadTree();
+  const std::size_t tree = probe->NodesTaken();
+  ASSERT_EQ(tree, 7u);
+  emu::Pc::Config config;
+  config.NodeLimit = tree;
+  auto pc = std::make_unique<emu::Pc>(config);
+  emu::LoadFixture(*pc, WorkedTree, "test");
+  pc->Install();
+  PrepareScan();
+  for (int read = 1; read <= 20; ++read) {
+    ReadTree();
+    ASSERT_FALSE(OutOfNodes) << "read " << read;
+    ASSERT_EQ(pc->NodesTaken(), tree) << "read " << read;
+    ASSERT_EQ(ListNodes().size(), tree) << "read " << read;
+  }
 }
 
 TEST(ReadTree, StopsWhenNodeMemoryRunsOut) {

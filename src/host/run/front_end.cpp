@@ -192,6 +192,7 @@ public:
     bool opened = inTree && !inTree_;
     inTree_ = inTree;
     if (!opened) return;
+    sequences_.NewList();
     std::vector<uint16_t> keys;
     OpeningPlace place = moves_.TakeOpening();
     if (!place.Path.empty() && place.Path[0] == pc_.CurrentDrive())

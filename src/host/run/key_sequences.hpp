@@ -45,6 +45,9 @@ public:
   // show), so no letter waits for it; at once when it is ready already.
   // Called while the program waits for a key, after the screen is shown.
   void Prepare();
+  // A new tree has been read: the names of the list before are dropped
+  // (the new list's handles start again where the old list's did).
+  void NewList() { indexedHead_ = NoNode; }
   // The names typing to find searches (UTF-8): the folders' real names;
   // by default their 8.3 names.
   void UseNames(std::function<std::string(NodeRef)> nameOf);

@@ -3,9 +3,9 @@
 
 namespace dos {
 
-// Gives the extended memory block of the nodes back to the XMS driver, if
-// one was taken; safe to call twice. Conventional memory goes back to DOS
-// with the process.
+// Gives all node memory back (NodeFreeAll): the extended memory block to
+// the XMS driver, the window and the conventional records to DOS; safe to
+// call twice.
 void ReleaseNodeMemory();
 
 } // namespace dos

@@ -8,6 +8,9 @@
 // slot that was written to goes back to the block before another record
 // takes it. The program's walks touch a few records at a time, over and
 // over, so nearly every access finds its record in the window.
+//
+// NodeFreeAll gives all of it back (the block, the window and the
+// conventional records), so that a new read starts as the first one did.
 #include "machine/dos/interrupts.hpp"
 #include "machine/dos/node_memory.hpp"
 #include "machine/dos/xms.hpp"
@@ -27,6 +30,7 @@ constexpr uint16_t MaxXmsRecords = 0xFFF0;
 bool Started;
 uint16_t Paragraphs; // of one record
 
+uint16_t PoolSeg;  // the conventional block taken, 0 none
 uint16_t PoolNext; // segment of the next free conventional record
 uint16_t PoolEnd;  // first segment beyond the pool
 bool PoolTaken;
@@ -68,12 +72,15 @@ void TakePool() {
   Interrupt<0x21>(r);
   uint16_t paragraphs = r.bx & 0xFFFF;
   if (paragraphs == 0) return;
-  PoolNext = DosAllocate(paragraphs);
+  PoolSeg = DosAllocate(paragraphs);
+  PoolNext = PoolSeg;
   if (PoolNext != 0) PoolEnd = static_cast<uint16_t>(PoolNext + paragraphs);
 }
 
 // The extended memory block: as large as the driver gives, up to what
-// MaxXmsRecords records need; and the window for it.
+// MaxXmsRecords records need; and the window for it. A block that holds
+// no more records than the window's conventional memory would is not
+// worth its window: the records then go to conventional memory.
 void TakeXms(uint16_t size) {
   if (!dos::XmsFind()) return;
   RecordBytes = static_cast<uint16_t>((size + 1u) & ~1u);
@@ -81,12 +88,13 @@ void TakeXms(uint16_t size) {
   uint32_t kb = dos::XmsLargestFreeKb();
   if (kb > wantKb) kb = wantKb;
   uint32_t records = (kb << 10) / RecordBytes;
-  if (records == 0) return;
+  if (records <= Slots) return;
   WindowSeg = DosAllocate(static_cast<uint16_t>(Slots * Paragraphs));
   if (WindowSeg == 0) return;
   XmsHandle = dos::XmsAllocate(static_cast<uint16_t>(kb));
   if (XmsHandle == 0) {
     DosFree(WindowSeg);
+    WindowSeg = 0;
     return;
   }
   XmsRecords = static_cast<uint16_t>(records);
@@ -144,6 +152,23 @@ NodeRef NodeAlloc(uint16_t size) {
   return node;
 }
 
+void NodeFreeAll() {
+  if (XmsHandle != 0) dos::XmsFree(XmsHandle);
+  if (WindowSeg != 0) DosFree(WindowSeg);
+  if (PoolSeg != 0) DosFree(PoolSeg);
+  XmsHandle = 0;
+  XmsRecords = 0;
+  XmsUsed = 0;
+  WindowSeg = 0;
+  PoolSeg = PoolNext = PoolEnd = 0;
+  PoolTaken = false;
+  Started = false;
+  for (uint16_t slot = 0; slot < Slots; ++slot) {
+    SlotTag[slot] = 0;
+    SlotDirty[slot] = false;
+  }
+}
+
 void NodeRead(NodeRef node, uint16_t offset, void *into, uint16_t count) {
   dos::FarRead(SegmentOf(node, false), offset, into, count);
 }
@@ -156,10 +181,7 @@ void NodeWrite(NodeRef node, uint16_t offset, const void *from,
 namespace dos {
 
 void ReleaseNodeMemory() {
-  if (XmsHandle == 0) return;
-  XmsFree(XmsHandle);
-  XmsHandle = 0;
-  XmsRecords = 0;
+  NodeFreeAll();
 }
 
 } // namespace dos

@@ -163,6 +163,9 @@ uint8_t DosCommandTail(char *tail) {
 NodeRef NodeAlloc(uint16_t size) {
   return M().Nodes.Take(size);
 }
+void NodeFreeAll() {
+  M().Nodes.Clear();
+}
 void NodeRead(NodeRef node, uint16_t offset, void *into, uint16_t count) {
   M().Nodes.Read(node, offset, into, count);
 }

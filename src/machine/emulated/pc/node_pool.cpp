@@ -56,6 +56,13 @@ uint32_t NodePool::Take(uint16_t size) {
   return static_cast<uint32_t>(++taken_);
 }
 
+void NodePool::Clear() {
+  taken_ = 0;
+  chunks_.clear();
+  side_.clear();
+  sideUsed_ = 0;
+}
+
 bool NodePool::Reserve(uint16_t count, uint32_t &at) {
   // Bytes are never given back: a text that grows leaves its old room.
   if (sideUsed_ % SideChunk + count > SideChunk)

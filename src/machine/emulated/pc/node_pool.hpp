@@ -1,5 +1,6 @@
 // Node memory: records of one fixed size, handed out as handles 1, 2, ...
-// up to a limit, grown in chunks as they are taken and never given back.
+// up to a limit, grown in chunks as they are taken and given back all
+// together (Clear), after which the handles start from 1 again.
 //
 // A record may hold long texts that are mostly empty (the program's tree
 // line: 255 characters of room, a few dozen used; its parent's path: 58).
@@ -69,6 +70,9 @@ public:
       WriteSpread(node, offset, static_cast<const uint8_t *>(from), count);
   }
   std::size_t Taken() const { return taken_; }
+  // Gives every record and every run's bytes back; the next Take starts
+  // from an empty pool with the whole limit before it.
+  void Clear();
 
 private:
   static constexpr std::size_t ChunkRecords = 4096;

@@ -4,6 +4,7 @@
 // to the file named on its command line.
 #include <cstdint>
 
+#include "../text_report.hpp"
 #include "machine/dos/interrupts.hpp"
 #include "machine/machine.hpp"
 #include "screen/video.hpp"
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int Rounds = 20;
 uint16_t Cells[SavedCells];
-char Text[96];
-int Length;
 
 uint32_t Ticks() {
   return static_cast<uint32_t>(dos::FarPeekWord(dos::BiosDataSeg, 0x6E)) << 16 |
@@ -28,50 +27,11 @@ uint32_t NextTick() {
   return Ticks();
 }
 
-void Put(const char *text) {
-  while (*text)
-    Text[Length++] = *text++;
-}
-
-void PutNumber(uint32_t value) {
-  char digits[10];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value);
-  while (n)
-    Text[Length++] = digits[--n];
-}
-
-void WriteText(const char *name) {
-  dos::Regs r;
-  r.ax = 0x3C00;
-  r.dx = dos::NearOffset(name);
-  dos::Interrupt<0x21>(r);
-  if (r.carry) return;
-  uint32_t handle = r.ax;
-  r = dos::Regs();
-  r.ax = 0x4000;
-  r.bx = handle;
-  r.cx = static_cast<uint32_t>(Length);
-  r.dx = dos::NearOffset(Text);
-  dos::Interrupt<0x21>(r);
-  r = dos::Regs();
-  r.ax = 0x3E00;
-  r.bx = handle;
-  dos::Interrupt<0x21>(r);
-}
-
 } // namespace
 
 void RunProgram() {
-  char name[128];
-  uint8_t length = DosCommandTail(name);
-  uint8_t start = 0;
-  while (start < length && name[start] == ' ')
-    ++start;
-  name[length] = '\0';
+  char tail[128];
+  const char *name = report::FileNamed(tail);
 
   DetectVideo();
   uint32_t t0 = NextTick();
@@ -82,15 +42,15 @@ void RunProgram() {
     RestoreScreen(Cells);
   uint32_t t2 = Ticks();
 
-  Put("save ");
-  PutNumber(t1 - t0);
-  Put(" restore ");
-  PutNumber(t2 - t1);
-  Put(" rounds ");
-  PutNumber(Rounds);
-  Put(" mode ");
-  PutNumber(BiosGetMode());
-  Put("\r\n");
-  WriteText(name + start);
+  report::Put("save ");
+  report::PutNumber(t1 - t0);
+  report::Put(" restore ");
+  report::PutNumber(t2 - t1);
+  report::Put(" rounds ");
+  report::PutNumber(Rounds);
+  report::Put(" mode ");
+  report::PutNumber(BiosGetMode());
+  report::Put("\r\n");
+  report::WriteText(name);
   DosExit(0);
 }

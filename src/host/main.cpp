@@ -13,6 +13,7 @@
 #include "host/history/history_use.hpp"
 #include "host/run/front_end.hpp"
 #include "host/shell/completion_setup.hpp"
+#include "host/shell/key_binding.hpp"
 #include "host/shell/shell_init.hpp"
 #include "host/shell/standard_fds.hpp"
 
@@ -66,11 +67,16 @@ int main(int argc, char **argv) {
     return Written();
   }
   if (!options.InitShell.empty()) {
-    std::fputs((host::ShellFunction(options.InitShell, options.CommandName,
-                                    host::ProgramPath()) +
-                host::CompletionSetup(options.InitShell, options.CommandName))
-                   .c_str(),
-               stdout);
+    std::string text =
+        host::ShellFunction(options.InitShell, options.CommandName,
+                            host::ProgramPath()) +
+        host::CompletionSetup(options.InitShell, options.CommandName);
+    if (options.Bind)
+      text += host::KeyBindingScript(
+          options.InitShell, options.CommandName,
+          *host::ParseBindKey(options.BindKey.empty() ? host::DefaultBindKey
+                                                      : options.BindKey));
+    std::fputs(text.c_str(), stdout);
     return Written();
   }
   // The screen is drawn in Unicode; a terminal set to plain C is taken to

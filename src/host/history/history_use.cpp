@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <unordered_map>
 
 #include "host/history/history_file.hpp"
 #include "host/history/history_text.hpp"
@@ -92,6 +95,26 @@ std::vector<HistoryEntry> RecentFolders(const HistorySettings &settings) {
   if (Done changed = ChangeHistory(settings.Folder, dropGone, Now()); !changed)
     Ignored(changed.Error());
   return entries;
+}
+
+FolderPreference PickedFolderPreference(const HistorySettings &settings) {
+  auto preference =
+      std::make_shared<std::unordered_map<std::string, uint32_t>>();
+  if (settings.On) {
+    Outcome<std::vector<HistoryEntry>> read = ReadHistory(settings.Folder);
+    if (!read) Ignored(read.Error());
+    const int64_t now = Now();
+    if (read) {
+      Tidy(*read, now);
+      for (const HistoryEntry &entry : *read)
+        (*preference)[entry.Folder] = static_cast<uint32_t>(
+            std::max(1.0, std::min(4.0 * Frecency(entry, now), 4e9)));
+    }
+  }
+  return [preference](const std::string &folder) -> uint32_t {
+    auto found = preference->find(folder);
+    return found == preference->end() ? 0 : found->second;
+  };
 }
 
 std::string RecentListing(const std::vector<HistoryEntry> &entries, bool null) {

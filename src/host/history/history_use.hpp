@@ -4,6 +4,8 @@
 // error ("dirpick: history ignored: REASON").
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,15 @@ void RecordPick(const HistorySettings &settings, const std::string &folder);
 // The folders picked before that are folders still, most recent first; an
 // entry whose folder is gone is dropped from the file too.
 std::vector<HistoryEntry> RecentFolders(const HistorySettings &settings);
+
+// How much each folder picked before counts for the search line: among
+// matches that rank the same, the higher first. 0 for a folder never
+// picked, else its picks weighed by their age (Frecency) as a whole
+// number, at least 1. Reads the history once, now (so any line on
+// standard error comes before the terminal is taken); the lookup is then
+// a hash lookup of the folder's absolute host path.
+using FolderPreference = std::function<uint32_t(const std::string &folder)>;
+FolderPreference PickedFolderPreference(const HistorySettings &settings);
 
 // The lines of --recent: "COUNT<TAB>YYYY-MM-DD HH:MM<TAB>FOLDER" (local
 // time), each ending in a newline with the folder escaped as in the file,

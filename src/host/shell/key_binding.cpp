@@ -3,6 +3,9 @@
 #include <strings.h>
 
 #include <cstring>
+#include <utility>
+
+#include "host/shell/key_binding_scripts.hpp"
 
 namespace host {
 namespace {
@@ -86,6 +89,34 @@ std::string KeyName(const BindKey &key) {
     return out + static_cast<char>(key.Key - 'a' + 'A');
   if (Letter(key.Key)) return out + "Shift-" + key.Key;
   return out + key.Key;
+}
+
+std::string KeyBindingScript(const std::string &shell, const std::string &name,
+                             const BindKey &key) {
+  const char *script = shell == "bash"  ? BashKeyBindingScript
+                       : shell == "zsh" ? ZshKeyBindingScript
+                                        : FishKeyBindingScript;
+  // Each @WORD@ of the script, in one pass: what is filled in is never
+  // looked at again.
+  const std::pair<const char *, std::string> words[] = {
+      {"@NAME@", name},
+      {"@KEY_NAME@", KeyName(key)},
+      {"@BASH_KEY@", BashKeySequence(key)},
+      {"@ZSH_KEY@", ZshKeySequence(key)},
+      {"@FISH_KEY@", FishKeySequence(key)}};
+  std::string out = "\n";
+  for (const char *at = script; *at != '\0';) {
+    bool filled = false;
+    for (const auto &[word, value] : words)
+      if (std::strncmp(at, word, std::strlen(word)) == 0) {
+        out += value;
+        at += std::strlen(word);
+        filled = true;
+        break;
+      }
+    if (!filled) out += *at++;
+  }
+  return out;
 }
 
 } // namespace host

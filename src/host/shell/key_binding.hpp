@@ -43,4 +43,11 @@ std::string FishKeySequence(const BindKey &key);
 // The key as a user reads it: "Alt-J", "Ctrl-O", "Ctrl-Alt-O".
 std::string KeyName(const BindKey &key);
 
+// What --init SHELL --bind KEY adds after the function called name: the
+// key bound to it in every key map of the shell (bash, zsh or fish), so
+// that it picks a folder over the command line, keeps the line and draws
+// the prompt again. Only in an interactive shell.
+std::string KeyBindingScript(const std::string &shell, const std::string &name,
+                             const BindKey &key);
+
 } // namespace host

@@ -278,3 +278,25 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+namespace {
+
+// The search line's preference: folders picked before count, the more
+// picks and the later the more; others are 0.
+TEST(HistoryUse, PreferenceCountsPickedFoldersOnly) {
+  hosttest::TempTree tree;
+  const host::HistorySettings settings{true, tree.Root() / "state"};
+  const std::string once = tree.Dir("once"), often = tree.Dir("often");
+  host::RecordPick(settings, once);
+  for (int i = 0; i < 3; ++i)
+    host::RecordPick(settings, often);
+  host::FolderPreference preference = host::PickedFolderPreference(settings);
+  EXPECT_GE(preference(once), 1u);
+  EXPECT_GT(preference(often), preference(once));
+  EXPECT_EQ(preference(tree.Dir("never")), 0u);
+  EXPECT_EQ(preference(once + "/"), 0u);
+  host::FolderPreference off = host::PickedFolderPreference({false, {}});
+  EXPECT_EQ(off(often), 0u);
+}
+
+} // namespace

@@ -62,3 +62,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Key> &info) { return info.param.Name; });
 
 } // namespace
+
+namespace {
+
+// The script --init --bind adds: every word filled in, the key in the
+// shell's own writing, bound in each of the shell's key maps.
+TEST(KeyBindingScript, BindsTheKeyInEveryKeyMapToTheFunction) {
+  const host::BindKey key = *host::ParseBindKey("ctrl-alt-o");
+  const struct {
+    const char *Shell;
+    std::string Binding;
+    int Times; // bash binds it once in a loop over its three key maps
+  } shells[] = {{"bash", "\"\\e\\C-o\": \"\\e[0;pick1~", 1},
+                {"zsh", "'^[^O' __pick_key", 3},
+                {"fish", "\\e\\co __pick_key", 2}};
+  for (const auto &shell : shells) {
+    const std::string script = host::KeyBindingScript(shell.Shell, "pick", key);
+    EXPECT_EQ(script.find('@'), std::string::npos) << script;
+    if (std::string(shell.Shell) == "bash") {
+      EXPECT_NE(script.find("for __dp_key_map in emacs vi-insert vi-command"),
+                std::string::npos);
+    }
+    EXPECT_NE(script.find("Ctrl-Alt-O picks a folder with pick"),
+              std::string::npos)
+        << script;
+    int maps = 0;
+    for (std::size_t at = 0;
+         (at = script.find(shell.Binding, at)) != std::string::npos; ++at)
+      ++maps;
+    EXPECT_EQ(maps, shell.Times) << shell.Shell << "\n" << script;
+  }
+}
+
+} // namespace

@@ -3,20 +3,11 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "machine/emulated/pc/dos_names.hpp"
 
 namespace host {
 namespace {
-
-std::string ReadFile(const char *path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The top of the file system that holds path: the last folder upward with
 // the same device.
@@ -95,8 +86,7 @@ private:
 
 std::vector<DriveFolder> DefaultTable() {
   const char *home = std::getenv("HOME");
-  return DefaultDriveTable(home ? home : "",
-                           ParseMountInfo(ReadFile("/proc/self/mountinfo")));
+  return DefaultDriveTable(home ? home : "", ReadMountTable());
 }
 
 // Adds the table's drives. A folder given with --drive must be usable; a

@@ -1,7 +1,7 @@
 #include "host/drives/drive_table.hpp"
 
-#include <sys/stat.h>
-
+#include <algorithm>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -70,9 +70,17 @@ bool IsUserFileSystem(const Mount &mount) {
       "tracefs",   "fuse.snapfuse", "fuse.portal", "fuse.gvfsd-fuse",
       "nfsd"};
   if (system.count(mount.Type)) return false;
-  for (const char *area : {"/proc", "/sys", "/dev", "/run"})
+  // /etc: the files a container binds into place (hosts, resolv.conf).
+  for (const char *area : {"/proc", "/sys", "/dev", "/run", "/etc"})
     if (Under(mount.Point, area)) return false;
   return true;
+}
+
+std::vector<Mount> ReadMountTable() {
+  std::ifstream in("/proc/self/mountinfo");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseMountInfo(text.str());
 }
 
 std::vector<DriveFolder> DefaultDriveTable(const std::string &home,
@@ -80,24 +88,46 @@ std::vector<DriveFolder> DefaultDriveTable(const std::string &home,
   std::vector<DriveFolder> table;
   if (!home.empty()) table.push_back({'C', home});
   table.push_back({'D', "/"});
-  std::set<std::string>
-      shown; // device and root: a bind mount shows nothing new
+  // What the drives show already, as device and root: a mount of that,
+  // or of a part of it, shows nothing new. Nothing here looks at a mount
+  // itself: a file system that does not answer must cost nothing.
+  std::vector<std::pair<std::string, std::string>> shown;
+  auto alreadyShown = [&](const Mount &m) {
+    for (const auto &[device, root] : shown)
+      if (device == m.Device && Under(m.Root, root)) return true;
+    return false;
+  };
   std::set<std::string> points{home, "/"};
-  for (const Mount &m : mounts) {
-    if (m.Point == "/") shown.insert(m.Device + m.Root);
-  }
+  for (const Mount &m : mounts)
+    if (m.Point == "/") shown.emplace_back(m.Device, m.Root);
   char next = 'E';
   for (const Mount &m : mounts) {
     if (next > 'Z') break;
-    struct stat st {};
-    if (!IsUserFileSystem(m) || points.count(m.Point) ||
-        stat(m.Point.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        !shown.insert(m.Device + m.Root).second)
-      continue; // files bound into place (containers) are no drives
+    if (!IsUserFileSystem(m) || points.count(m.Point) || alreadyShown(m))
+      continue;
+    shown.emplace_back(m.Device, m.Root);
     points.insert(m.Point);
     table.push_back({next++, m.Point});
   }
   return table;
+}
+
+std::vector<std::string>
+OtherFileSystemsInside(const std::string &folder,
+                       const std::vector<Mount> &mounts) {
+  // The file system folder is on: the mount deepest above it.
+  const Mount *own = nullptr;
+  for (const Mount &m : mounts)
+    if (Under(folder, m.Point) && (!own || m.Point.size() >= own->Point.size()))
+      own = &m;
+  std::vector<std::string> points;
+  for (const Mount &m : mounts)
+    if (m.Point != folder && Under(m.Point, folder) &&
+        (!own || m.Device != own->Device))
+      points.push_back(m.Point);
+  std::sort(points.begin(), points.end());
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  return points;
 }
 
 Outcome<DriveFolder> ParseDriveOption(const std::string &text) {

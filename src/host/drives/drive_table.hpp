@@ -24,15 +24,30 @@ struct Mount {
 // The mounts of a mountinfo text, in its order.
 std::vector<Mount> ParseMountInfo(const std::string &text);
 
+// The host's mounts, from /proc/self/mountinfo (which never waits on the
+// file systems themselves).
+std::vector<Mount> ReadMountTable();
+
 // Whether a mount is a real file system a user keeps folders on (not proc,
-// sys, dev, run, tmpfs, cgroup, overlay layers, squashfs snaps and the like).
+// sys, dev, run, tmpfs, cgroup, overlay layers, squashfs snaps and the like;
+// nor what is bound into /etc, where containers bind files).
 bool IsUserFileSystem(const Mount &mount);
 
 // The table used when no --drive is given: C: the home folder, D: the
 // host's root, then one letter for each other user file system in mount
-// order (bind mounts of one already shown are left out).
+// order (bind mounts of one already shown, or of a part of it, are left
+// out). Decided from the mount table alone: no mount is looked at, so one
+// whose server has gone costs nothing until it is picked.
 std::vector<DriveFolder> DefaultDriveTable(const std::string &home,
                                            const std::vector<Mount> &mounts);
+
+// The mount points inside folder (not folder itself) where another file
+// system than folder's own begins, sorted: the host drive of folder leaves
+// them out by their paths, without a call on them. A bind mount of folder's
+// own file system is not among them.
+std::vector<std::string>
+OtherFileSystemsInside(const std::string &folder,
+                       const std::vector<Mount> &mounts);
 
 // "X=DIR" (letter in either case, DIR not empty) as given to --drive.
 Outcome<DriveFolder> ParseDriveOption(const std::string &text);

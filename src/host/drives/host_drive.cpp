@@ -104,11 +104,12 @@ struct HostDrive::Listing {
   bool Ahead = false;   // the readers read it; else it is read when asked
   bool Counted = false; // counted in the parent's Pending
   bool Searchable = false;
-  bool Delivered = false; // the program has had it (its thread only)
-  uint8_t DosLength = 3;  // of its DOS path: "C:\" for the root
-  uint16_t Error = 0;     // a DOS error code when it could not be read
-  uint32_t LeftOut = 0;   // folders inside, at any depth, too deep for DOS
-  int Scope = -1;         // its git repository, if any
+  bool Delivered = false;   // the program has had it (its thread only)
+  bool MountsBelow = false; // mount points lie inside it, at some depth
+  uint8_t DosLength = 3;    // of its DOS path: "C:\" for the root
+  uint16_t Error = 0;       // a DOS error code when it could not be read
+  uint32_t LeftOut = 0;     // folders inside, at any depth, too deep for DOS
+  int Scope = -1;           // its git repository, if any
   uint32_t Parent = NoListing;
   uint32_t Slot = 0; // its entry in the parent
   // Open while folders inside are still to be read from it.
@@ -201,6 +202,9 @@ HostDrive::HostDrive(const std::string &folder, Settings settings)
     cur = parent;
   }
   uint32_t root = store_->Add(1);
+  mountPoints_ = host::OtherFileSystemsInside(
+      folder_, settings_.Mounts ? *settings_.Mounts : host::ReadMountTable());
+  At(root).MountsBelow = !mountPoints_.empty();
   if (settings_.Ignore) {
     rules_ = std::make_unique<IgnoreRules>();
     std::string top;
@@ -293,6 +297,26 @@ std::string HostDrive::PathOf(uint32_t index) {
   return path;
 }
 
+// The names of the mount points right inside path.
+std::vector<std::string>
+HostDrive::MountNamesIn(const std::string &path) const {
+  std::vector<std::string> names;
+  for (const std::string &point : mountPoints_) {
+    std::size_t slash = point.rfind('/');
+    if (point.compare(0, slash, path == "/" ? "" : path) == 0 &&
+        slash == (path == "/" ? 0 : path.size()))
+      names.push_back(point.substr(slash + 1));
+  }
+  return names;
+}
+
+// Whether a mount point lies inside path, at any depth.
+bool HostDrive::MountsBelow(const std::string &path) const {
+  std::string prefix = path == "/" ? path : path + "/";
+  auto it = std::lower_bound(mountPoints_.begin(), mountPoints_.end(), prefix);
+  return it != mountPoints_.end() && it->compare(0, prefix.size(), prefix) == 0;
+}
+
 std::string HostDrive::RelativePath(uint32_t index, uint32_t top) {
   std::vector<const char *> names;
   for (uint32_t i = index; i != top && At(i).Parent != NoListing;
@@ -334,6 +358,7 @@ struct HostDrive::Shown {
   std::size_t NameBytes = 0;
   uint32_t ToRead = 0;
   std::vector<std::size_t> Cut; // folders too deep for a DOS path
+  std::string Path; // the folder's own, when mount points lie inside it
 };
 
 // The ignore rules that hold in one folder: its repository's scope (if
@@ -360,7 +385,10 @@ void HostDrive::ReadListing(uint32_t index, bool byReader) {
   std::vector<uint32_t> ahead;
   uint32_t counted = 0;
   try {
-    if (fd < 0 || !ReadHostFolder(fd, dev_, shown.Read)) {
+    if (l.MountsBelow) shown.Path = PathOf(index);
+    if (fd < 0 || !ReadHostFolder(fd, dev_, shown.Read,
+                                  l.MountsBelow ? MountNamesIn(shown.Path)
+                                                : std::vector<std::string>())) {
       if (fd >= 0) close(fd);
       if (starved) notRead_.fetch_add(1, std::memory_order_relaxed);
       l.Error = DosErrPathNotFound;
@@ -612,6 +640,7 @@ uint32_t HostDrive::LayOut(uint32_t index, Listing &l, const Shown &shown,
     child.DosLength = static_cast<uint8_t>((isRoot ? 3 : l.DosLength + 1) +
                                            std::strlen(e->Dos));
     child.Scope = l.Scope;
+    child.MountsBelow = l.MountsBelow && MountsBelow(Join(shown.Path, c.Name));
     child.Ahead = !hidden && !c.Link;
     child.Counted = child.Ahead;
     counted += child.Counted;
@@ -713,6 +742,7 @@ uint32_t HostDrive::ContentsFor(uint32_t parent, Entry &e) {
   l.DosLength = static_cast<uint8_t>(
       (p.Parent == NoListing ? 3 : p.DosLength + 1) + std::strlen(e.Dos));
   l.Scope = p.Scope;
+  l.MountsBelow = p.MountsBelow && MountsBelow(HostPathOf(parent, e));
   e.Contents = index;
   return index;
 }

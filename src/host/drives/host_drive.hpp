@@ -20,9 +20,11 @@
 // folder above the drive's folder or on another file system is still not read.
 //
 // Not listed at all: a directory on another file system than the drive's
-// folder (mount points), and a folder whose DOS path would be longer than
-// the 54 characters the browser shows (they are counted, every folder
-// inside them too: TooDeep, and LeftOutIn for one folder).
+// folder (mount points: those of the mount table by their paths, never
+// looked at, so one that does not answer costs nothing), and a folder whose DOS
+// path would be longer than the 54 characters the browser shows (they are
+// counted, every folder inside them too: TooDeep, and LeftOutIn for one
+// folder).
 //
 // Whether a directory can be entered is asked of the host again after every
 // wait for a key, so a folder removed while the tree is shown is not
@@ -41,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "host/drives/drive_table.hpp"
 #include "host/errors/outcome.hpp"
 #include "machine/emulated/pc/drive.hpp"
 
@@ -55,6 +58,8 @@ struct HostDriveSettings {
   bool Follow = false; // read through links to folders
   bool Hidden = false; // show dot-folders (still not reading .git)
   int Readers = -1;    // threads reading ahead; -1: one per core (<= 8)
+  // The host's mounts; none given: the mount table as the drive starts.
+  std::shared_ptr<const std::vector<host::Mount>> Mounts;
 };
 
 class HostDrive : public emu::Drive {
@@ -139,6 +144,8 @@ private:
   static void MarkDone(Listing &l);
   void Release(Listing &parent);
   std::string PathOf(uint32_t index);
+  std::vector<std::string> MountNamesIn(const std::string &path) const;
+  bool MountsBelow(const std::string &path) const;
   std::string RelativePath(uint32_t index, uint32_t top);
   std::string HostPathOf(uint32_t parent, const Entry &e);
   uint32_t ContentsFor(uint32_t parent, Entry &e);
@@ -155,6 +162,8 @@ private:
   uint32_t pathCheckedIn_ = UINT32_MAX;
   bool readyChecked_ = false, lastReady_ = false;
   bool pathSame_ = true;
+  // Where other file systems begin inside the folder (sorted paths).
+  std::vector<std::string> mountPoints_;
   // The folder's own ancestors on the host: a link to one is not read.
   std::vector<std::pair<dev_t, ino_t>> above_;
   std::unique_ptr<Store> store_;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace host {
@@ -19,7 +20,8 @@ bool IsDot(const char *name) {
 
 } // namespace
 
-bool ReadHostFolder(int fd, dev_t dev, HostFolderRead &out) {
+bool ReadHostFolder(int fd, dev_t dev, HostFolderRead &out,
+                    const std::vector<std::string> &leaveOut) {
   alignas(8) static thread_local char buffer[BufferSize];
   bool lookedUp = false;
   for (;;) {
@@ -36,6 +38,9 @@ bool ReadHostFolder(int fd, dev_t dev, HostFolderRead &out) {
       if (type == DT_REG && std::strcmp(name, ".ignore") == 0)
         out.HasIgnoreFile = true;
       if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN) continue;
+      if (!leaveOut.empty() &&
+          std::find(leaveOut.begin(), leaveOut.end(), name) != leaveOut.end())
+        continue;
       struct stat st {};
       if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
       lookedUp = true;

@@ -27,9 +27,12 @@ struct HostFolderRead {
 
 // Reads the folder open as fd. Folders on another file system than dev
 // (mount points) are left out, and so are links to nothing or to files;
-// links to folders are kept wherever they lead. False when the folder
-// could not be read to its end.
-bool ReadHostFolder(int fd, dev_t dev, HostFolderRead &out);
+// links to folders are kept wherever they lead. The names in leaveOut
+// (mount points known from the mount table) are left out before any call
+// on them, so a file system that does not answer is never asked. False
+// when the folder could not be read to its end.
+bool ReadHostFolder(int fd, dev_t dev, HostFolderRead &out,
+                    const std::vector<std::string> &leaveOut = {});
 
 // How many descriptors the process has open.
 int OpenDescriptors();

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_tree.hpp"
-
 namespace {
 
 using host::DriveFolder;
@@ -52,30 +50,52 @@ TEST(IsUserFileSystem, LeavesOutTheSystemsOwnFileSystems) {
 }
 
 TEST(DefaultDriveTable, HomeRootThenOtherFileSystems) {
-  hosttest::TempTree tree;
-  std::string usb = tree.Dir("usb"), data = tree.Dir("data"),
-              bound = tree.Dir("bound");
-  tree.File("hosts");
+  // Decided from the table alone: none of these paths exists here, and an
+  // NFS mount whose server has gone is a drive like any other.
   const std::vector<Mount> mounts = {
       {"/", "ext4", "254:1", "/"},
       {"/proc", "proc", "0:21", "/"},
-      {usb, "vfat", "8:1", "/"},
-      {(tree.Root() / "hosts").string(), "ext4", "254:1", "/etc/hosts"},
-      {bound, "ext4", "254:1", "/"}, // the root's file system again
-      {data, "xfs", "8:17", "/"},
+      {"/mnt/usb", "vfat", "8:1", "/"},
+      {"/srv/hosts", "ext4", "254:1", "/etc/hosts"}, // a part of the root's
+      {"/etc/resolv.conf", "ext4", "8:3", "/containers/x/resolv.conf"},
+      {"/mnt/bound", "ext4", "254:1", "/"}, // the root's file system again
+      {"/data", "xfs", "8:17", "/"},
+      {"/data/again", "xfs", "8:17", "/sub"}, // a part of one shown
       {"/home/me", "ext4", "8:2", "/"},
+      {"/net/gone", "nfs4", "0:50", "/"},
+      {"/home", "btrfs", "0:31", "/@home"}, // a subvolume
   };
   const std::vector<DriveFolder> table =
       host::DefaultDriveTable("/home/me", mounts);
-  ASSERT_EQ(table.size(), 4u);
-  EXPECT_EQ(table[0].Letter, 'C');
-  EXPECT_EQ(table[0].Folder, "/home/me");
-  EXPECT_EQ(table[1].Letter, 'D');
-  EXPECT_EQ(table[1].Folder, "/");
-  EXPECT_EQ(table[2].Letter, 'E');
-  EXPECT_EQ(table[2].Folder, usb);
-  EXPECT_EQ(table[3].Letter, 'F');
-  EXPECT_EQ(table[3].Folder, data);
+  const std::vector<std::pair<char, std::string>> expected = {
+      {'C', "/home/me"}, {'D', "/"},         {'E', "/mnt/usb"},
+      {'F', "/data"},    {'G', "/net/gone"}, {'H', "/home"}};
+  ASSERT_EQ(table.size(), expected.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    EXPECT_EQ(table[i].Letter, expected[i].first) << i;
+    EXPECT_EQ(table[i].Folder, expected[i].second) << i;
+  }
+}
+
+TEST(OtherFileSystemsInside, MountPointsOfOtherDevicesBelowTheFolder) {
+  const std::vector<Mount> mounts = {
+      {"/", "ext4", "254:1", "/"},
+      {"/home/me", "ext4", "8:2", "/"},
+      {"/home/me/net", "fuse.sshfs", "0:60", "/"},
+      {"/home/me/net/deeper", "nfs", "0:61", "/"},
+      {"/home/me/bound", "ext4", "8:2", "/elsewhere"}, // the same device
+      {"/home/me/usb", "vfat", "8:33", "/"},
+      {"/home/meat", "ext4", "8:4", "/"},
+      {"/proc", "proc", "0:21", "/"},
+  };
+  EXPECT_EQ(host::OtherFileSystemsInside("/home/me", mounts),
+            (std::vector<std::string>{"/home/me/net", "/home/me/net/deeper",
+                                      "/home/me/usb"}));
+  EXPECT_EQ(host::OtherFileSystemsInside("/", mounts),
+            (std::vector<std::string>{"/home/me", "/home/me/bound",
+                                      "/home/me/net", "/home/me/net/deeper",
+                                      "/home/me/usb", "/home/meat", "/proc"}));
+  EXPECT_TRUE(host::OtherFileSystemsInside("/home/me/usb", mounts).empty());
 }
 
 TEST(ParseDriveOption, LetterEqualsFolder) {

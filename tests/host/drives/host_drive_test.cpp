@@ -120,6 +120,35 @@ TEST_F(HostDriveTest, LinksAreListedButNotReadAndMountPointsNotListed) {
   }
 }
 
+TEST_F(HostDriveTest, MountPointsOfTheMountTableAreLeftOutByTheirPaths) {
+  // Folders the mount table names as other file systems are left out by
+  // path: here they are plain folders of the drive's own, so only the
+  // path can tell. A bind mount of the drive's own file system is read.
+  for (const char *d : {"net/share", "deep/er/usb/x", "bound/in", "keep/k"})
+    tree.Dir(d);
+  const std::string root = tree.Root().string();
+  auto mounts = std::make_shared<std::vector<host::Mount>>(
+      std::vector<host::Mount>{{"/", "ext4", "254:1", "/"},
+                               {root, "ext4", "8:2", "/"},
+                               {root + "/net", "fuse.sshfs", "0:60", "/"},
+                               {root + "/deep/er/usb", "vfat", "8:33", "/"},
+                               {root + "/bound", "ext4", "8:2", "/other"}});
+  for (int readers : {0, 4}) {
+    HostDrive::Settings settings;
+    settings.Mounts = mounts;
+    settings.Readers = readers;
+    HostDrive drive(tree.Root(), settings);
+    using Names = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(Listed(drive, {}),
+              (Names{{"BOUND", 0x10}, {"DEEP", 0x10}, {"KEEP", 0x10}}))
+        << readers;
+    EXPECT_EQ(Listed(drive, {"DEEP", "ER"}), Names{}) << readers;
+    EXPECT_EQ(Listed(drive, {"BOUND"}), (Names{{"IN", 0x10}})) << readers;
+    emu::DosPath way;
+    EXPECT_FALSE(drive.DosPathOf(root + "/net/share", way));
+  }
+}
+
 TEST_F(HostDriveTest, UnreadableFoldersAreListedButCannotBeEntered) {
   tree.Dir("locked/deep");
   tree.Dir("listonly/deep");

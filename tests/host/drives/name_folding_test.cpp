@@ -25,6 +25,11 @@ TEST(NameFoldingTest, CaseAndAccentsFoldAway) {
       {"ダ", "\xE3\x82\xBF\xE3\x82\x99"},
       {"Straße", "strasse"},
       {"caf\xE9", "caf\xEF\xBF\xBD"}, // a byte that is not UTF-8: U+FFFD
+      // The combining marks' block, first and last: dropped; past it a
+      // letter (Greek heta), kept.
+      {"x\xCC\x80y", "xy"},
+      {"x\xCD\xAFy", "xy"},
+      {"\xCD\xB0", "\xCD\xB1"},
       {"", ""},
   };
   for (const auto &c : cases)
@@ -36,9 +41,10 @@ TEST(NameFoldingTest, TypedPrefixesFindTheirNames) {
     const char *Typed;
     const char *Name;
   } cases[] = {
-      {"re", "Résumé"},   {"ré", "Résumé"},    {"RÉS", "Résumé"},
-      {"д", "Документы"}, {"ä", "Ärger"},      {"a", "Ärger"},
-      {"下", "下载"},     {"stras", "Straße"}, {"フォルダ", "フォルダ"},
+      {"re", "Résumé"},     {"ré", "Résumé"},    {"RÉS", "Résumé"},
+      {"д", "Документы"},   {"ä", "Ärger"},      {"a", "Ärger"},
+      {"下", "下载"},       {"stras", "Straße"}, {"フォルダ", "フォルダ"},
+      {"xy", "x\xCD\xAFy"}, // the last combining mark does not stop it
   };
   for (const auto &c : cases) {
     std::string typed = FoldForFind(c.Typed), name = FoldForFind(c.Name);

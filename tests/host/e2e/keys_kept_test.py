@@ -9,6 +9,7 @@ Usage: keys_kept_test.py DIRPICK CASE"""
 
 import os
 import shlex
+import time
 
 from tmux_pane import Pane, run_cases, wait_for_file
 
@@ -99,19 +100,19 @@ def case_keys_typed_during_a_scan(ws):
 
 
 def case_two_dots_typed_together_show_and_hide_again(ws):
-    # The second . comes while the first one's reread reads the drive:
-    # dot-folders shown, then hidden again, so End goes to the last of
-    # a00 ..., not to .a/inside, the last when shown.
-    wide = wide_tree(ws)
-    ws.dir("wide/.a/inside")
-    run = Run(ws, ["--drive", "C=" + wide])
-    run.pane.wait_for(TREE_SHOWN)
-    run.pane.keys(".", "End", "Enter")
-    assert run.picked() == (0, os.path.join(wide, ".a/inside"))
-    run = Run(ws, ["--drive", "C=" + wide])
-    run.pane.wait_for(TREE_SHOWN)
-    run.pane.keys(".", ".", "End", "Enter")
-    assert run.picked() == (0, os.path.join(wide, "a19/b19/c24"))
+    # The second . comes while the first one's reread reads the drive (the
+    # keys typed are taken there at most every 100 ms: that much time
+    # passes after the first scan first): dot-folders shown, then hidden
+    # again, so End goes to gamma/two/three, not to .z/inside, the last
+    # when shown.
+    small = small_tree(ws)
+    ws.dir("small/.z/inside")
+    for dots, picked in ((["."], ".z/inside"), ([".", "."], "gamma/two/three")):
+        run = Run(ws, ["--drive", "C=" + small])
+        run.pane.wait_for(TREE_SHOWN)
+        time.sleep(0.2)
+        run.pane.keys(*dots, "End", "Enter")
+        assert run.picked() == (0, os.path.join(small, picked)), dots
 
 
 def case_keys_before_ctrl_z_stay_with_dirpick(ws):

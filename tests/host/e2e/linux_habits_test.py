@@ -352,5 +352,63 @@ def case_type_to_find_real_names_in_any_script(ws):
     assert run.result() == (0, (ws.path("日本語フォルダ") + "\n").encode())
 
 
+# -> and then Enter with a folder highlighted (the Downs to it from the
+# root: dots, files, plain): (options, Downs, the folder, what Enter
+# picks). Where there is nothing to open, -> does nothing: on the drive's
+# own root (not a second drive of the same folder), on a folder with only
+# files inside (not the notice that ends the run), on one whose only
+# subfolders are dot-folders while they are hidden.
+RIGHT_THEN_ENTER = [
+    ([], 0, "", ""),
+    ([], 1, "dots", "dots"),
+    ([], 2, "files", "files"),
+    (["--hidden"], 1, "dots", "dots/.inner"),  # opened, .inner highlighted
+    ([], 3, "plain", "plain/sub"),
+]
+
+
+def case_right_opens_only_what_has_folders_to_show(ws):
+    ws.dir("dots/.inner")
+    ws.dir("plain/sub")
+    with open(os.path.join(ws.dir("files"), "a.txt"), "w") as f:
+        f.write("x")
+    for options, downs, folder, picked in RIGHT_THEN_ENTER:
+        terminal_test.fresh(ws)
+        run = Run(ws, ["--drive", "C=" + ws.root] + options, dos_names=False)
+        run.pane.wait_for(TREE_SHOWN)
+        run.pane.keys(*["Down"] * downs or ["Home"])
+        run.pane.wait_for("Selected path is C:\\%s " % folder)
+        run.pane.keys("Right", "Enter")
+        rc, out = run.result()
+        assert (rc, out) == (0, (os.path.join(ws.root, picked).rstrip("/")
+                                 + "\n").encode()), (options, folder, out)
+
+
+def case_a_dot_typed_on_after_letters_is_part_of_the_name(ws):
+    # Typed within a second of the letters, the dot searches on (v1.2),
+    # it does not show the dot-folders.
+    for name in ("v1", "v1.10", "v1.2", ".v1.2"):
+        ws.dir(name)
+    run = Run(ws, ["--drive", "C=" + ws.root], dos_names=False)
+    run.pane.wait_for(TREE_SHOWN)
+    run.pane.text("v1.2")
+    run.pane.keys("Enter")
+    assert run.result() == (0, (ws.path("v1.2") + "\n").encode())
+
+
+def case_ctrl_c_during_a_reread_ends_dirpick(ws):
+    # . reads every drive again, and Ctrl-C typed with it ends dirpick at
+    # once, as during the first scan, not as the break key once the tree
+    # is back (255). The reading message shows at most every 100 ms: that
+    # much time passes after the first scan first.
+    ws.dir("one/two")
+    run = Run(ws, ["--drive", "C=" + ws.root])
+    run.pane.wait_for(TREE_SHOWN)
+    time.sleep(0.2)
+    run.pane.keys(".", "C-c")
+    rc, out = run.result()
+    assert (rc, out) == (130, b""), (rc, out)
+    run.check_terminal_restored()
+
 if __name__ == "__main__":
     run_cases(globals(), vars(terminal_test))

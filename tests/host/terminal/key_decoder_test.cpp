@@ -113,6 +113,7 @@ TEST(KeyDecoderTest, SequencesOfNoKeyDoNothingAndLeaveNoCharacters) {
       U"\x1b[99~",                   // no such key
       U"\x1b[[Z",                    // no console key
       U"\x1b[11111111111111111111~", // past any key's length
+      U"\x1b[2@",                    // the lowest final byte, not an @
   };
   for (const char32_t *text : unknown) {
     EXPECT_EQ(Words(text), std::vector<uint16_t>{}) << "unknown";

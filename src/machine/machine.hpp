@@ -70,6 +70,20 @@ bool BiosKeyWaiting();
 // Empties the keyboard buffer.
 void BiosFlushKeys();
 
+// A move of the tree browser's highlight, straight to a node: a machine
+// run by a front end of its own (the emulated PC in the Linux program)
+// puts the key word MoveKeyWord in the buffer, among the keys, for a move
+// that would take many Ups or Downs, and TakenMove then tells where to.
+// No key of a real keyboard gives scan code FFh, and a real PC's TakenMove
+// tells of none.
+constexpr uint16_t MoveKeyWord = 0xFF00;
+struct MoveTarget {
+  uint32_t Node;  // the node to highlight (a NodeRef); 0 for none
+  uint32_t Place; // its place in list order, the list's head 0
+};
+// The move of the MoveKeyWord taken last, once; Node 0 when there is none.
+MoveTarget TakenMove();
+
 // ---- Ports, interrupts and video memory --------------------------------
 
 uint8_t PortIn(uint16_t port);

@@ -16,17 +16,22 @@ constexpr char FrameBottomRight = '\xBC';
 constexpr char FrameVertical = '\xBA';
 constexpr char FrameHorizontal = '\xCD';
 
-bool Writable(unsigned x, unsigned y) {
-  return x >= 1 && x <= WindowMaxX && y >= 1 && y <= WindowMaxY;
-}
-
 Text255 OneChar(char ch) {
   Text255 t;
   t.Append(ch);
   return t;
 }
 
+// The byte offset of 1-based (x, y) in video memory.
+uint16_t OffsetOf(uint8_t x, uint8_t y) {
+  return static_cast<uint16_t>(((y - 1) * ScreenColumns + (x - 1)) * 2);
+}
+
 } // namespace
+
+bool Writable(uint8_t x, uint8_t y) {
+  return x >= 1 && x <= WindowMaxX && y >= 1 && y <= WindowMaxY;
+}
 
 void WriteAt(uint8_t x, uint8_t y, const Text255 &text, uint8_t fg,
              uint8_t bg) {
@@ -36,9 +41,15 @@ void WriteAt(uint8_t x, uint8_t y, const Text255 &text, uint8_t fg,
   for (uint8_t i = 0; i < text.Length(); ++i)
     cells[i] =
         static_cast<uint16_t>((attr << 8) | static_cast<uint8_t>(text[i]));
-  uint16_t offset =
-      static_cast<uint16_t>(((y - 1) * ScreenColumns + (x - 1)) * 2);
-  PutCells(cells, offset, text.Length());
+  PutCells(cells, OffsetOf(x, y), text.Length());
+}
+
+void ReadCellsAt(uint8_t x, uint8_t y, uint16_t *cells, uint8_t count) {
+  if (count > 0) GetCells(OffsetOf(x, y), cells, count);
+}
+
+void WriteCellsAt(uint8_t x, uint8_t y, const uint16_t *cells, uint8_t count) {
+  if (count > 0) PutCells(cells, OffsetOf(x, y), count);
 }
 
 void RepeatRight(uint8_t x, uint8_t y, uint8_t count, uint8_t fg, uint8_t bg,

@@ -8,9 +8,15 @@
 
 #include "platform/bounded_string.hpp"
 
+// Whether (x, y) is writable: where WriteAt writes a text that starts.
+bool Writable(uint8_t x, uint8_t y);
 // Writes the text from (x, y) on, if (x, y) is writable. Only the first
 // cell is tested; the rest runs on unclipped (into the next row).
 void WriteAt(uint8_t x, uint8_t y, const Text255 &text, uint8_t fg, uint8_t bg);
+// The count cells from (x, y) on, running on into the next row as
+// WriteAt's do, out of video memory and back into it, untested.
+void ReadCellsAt(uint8_t x, uint8_t y, uint16_t *cells, uint8_t count);
+void WriteCellsAt(uint8_t x, uint8_t y, const uint16_t *cells, uint8_t count);
 // ch in count cells to the right / downwards, each cell tested on its own.
 void RepeatRight(uint8_t x, uint8_t y, uint8_t count, uint8_t fg, uint8_t bg,
                  char ch);

@@ -58,6 +58,14 @@ BoundedString<ParentPathCapacity> ParentPath(NodeRef n) {
 BoundedString<12> Name(NodeRef n) {
   return ReadText<12>(n, offsetof(DirNode, Name));
 }
+uint8_t LineLength(NodeRef n) {
+  uint8_t length = ReadField<uint8_t>(n, offsetof(DirNode, Line));
+  return length;
+}
+uint8_t NameLength(NodeRef n) {
+  uint8_t length = ReadField<uint8_t>(n, offsetof(DirNode, Name));
+  return length > 12 ? 12 : length;
+}
 Text255 FullPath(NodeRef n) {
   return Concat(ParentPath(n), Name(n));
 }

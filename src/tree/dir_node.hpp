@@ -35,6 +35,9 @@ NodeRef NewDirNode();
 // view/program_view.hpp.
 uint8_t LineNo(NodeRef n);
 BoundedString<ParentPathCapacity> ParentPath(NodeRef n);
+// The lengths of Line and Name, their characters left unread.
+uint8_t LineLength(NodeRef n);
+uint8_t NameLength(NodeRef n);
 
 void SetPrev(NodeRef n, NodeRef value);
 void SetNext(NodeRef n, NodeRef value);

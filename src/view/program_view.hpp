@@ -36,6 +36,10 @@ NodeRef ListHead();
 // The highlighted node while the key loop runs; NoNode outside it (drive
 // prompt, notices, the scan). browser/key_loop.cpp.
 NodeRef SelectedNode();
+// The highlighted node's place in list order, the list's head 0 (what a
+// move straight to a node, MoveKeyWord in machine/machine.hpp, is told
+// with the node). browser/key_loop.cpp.
+uint32_t SelectedPlace();
 // Rows of a page (the view's height less its two empty lines), numbered 1
 // to PageRows() from the top. browser/layout.cpp, beside the view.
 uint8_t PageRows();

@@ -78,3 +78,8 @@ void BiosFlushKeys() {
   BreakPressed = 0;
   EnableInterrupts();
 }
+
+// No front end gives this PC moves: no key of its keyboard is one.
+MoveTarget TakenMove() {
+  return {0, 0};
+}

@@ -89,6 +89,10 @@ void BiosFlushKeys() {
   M().Keys.Clear();
 }
 
+MoveTarget TakenMove() {
+  return M().Keys.TakenMove();
+}
+
 // ---- Ports, interrupts, video memory ----
 
 uint8_t PortIn(uint16_t port) {

@@ -129,6 +129,9 @@ uint64_t Pc::VideoGeneration() const {
 bool Pc::PushKey(uint16_t word) {
   return impl_->Keys.Push(word);
 }
+bool Pc::PushMove(MoveTarget target) {
+  return impl_->Keys.PushMove(target);
+}
 void Pc::HurryVideo(bool hurry) {
   impl_->Video.SetHurry(hurry);
 }

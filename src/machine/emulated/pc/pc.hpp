@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "machine/emulated/pc/drive.hpp"
+#include "machine/machine.hpp"
 
 namespace emu {
 
@@ -107,6 +108,9 @@ public:
   // it. Ctrl-Break empties the buffer first, as the BIOS does, so it is never
   // dropped.
   bool PushKey(uint16_t word);
+  // A move of the tree browser's highlight to a node in one step (see
+  // MoveKeyWord): one word of the buffer, false when it is full.
+  bool PushMove(MoveTarget target);
   std::vector<uint16_t> WaitingKeys() const;
   // Called when the program waits for a key (BiosReadKey or BiosKeyWaiting
   // with the queue empty). It pushes a key, or returns without one (the

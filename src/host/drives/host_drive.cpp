@@ -43,6 +43,8 @@ constexpr std::size_t IgnoreFileLimit = 1 << 20;
 
 enum : uint8_t { Unread, Reading, Complete };
 
+std::atomic<uint64_t> DrivesMade{0};
+
 std::string RealPath(const std::string &path) {
   char buffer[PATH_MAX];
   return realpath(path.c_str(), buffer) ? std::string(buffer) : path;
@@ -182,7 +184,7 @@ HostDrive::HostDrive(const std::string &folder)
 
 HostDrive::HostDrive(const std::string &folder, Settings settings)
     : folder_(RealPath(folder)), settings_(settings),
-      store_(std::make_unique<Store>()) {
+      store_(std::make_unique<Store>()), serial_(++DrivesMade) {
   struct stat st {};
   if (stat(folder_.c_str(), &st) == 0) {
     dev_ = st.st_dev;
@@ -398,9 +400,15 @@ void HostDrive::ReadListing(uint32_t index, bool byReader) {
     l.Searchable = shown.Read.Searchable;
     RulesHere rules = FindRulesHere(index, l, shown.Read, fd);
     ChooseShown(l, rules, shown);
+    std::string leftOut;
     for (std::size_t cut : shown.Cut)
-      l.LeftOut += 1 + CountFoldersIn(fd, shown.Read.Children[cut].Name);
+      l.LeftOut +=
+          1 + CountFoldersIn(fd, shown.Read.Children[cut].Name, leftOut);
     tooDeep_.fetch_add(l.LeftOut, std::memory_order_relaxed);
+    if (!leftOut.empty()) {
+      std::lock_guard<std::mutex> hold(leftOutLock_);
+      leftOutNames_[index] = std::move(leftOut);
+    }
     counted = LayOut(index, l, shown, ahead);
   } catch (const std::bad_alloc &) {
     close(fd);
@@ -412,8 +420,11 @@ void HostDrive::ReadListing(uint32_t index, bool byReader) {
 
 // Every folder inside the folder name of at (not through links, not on
 // other file systems, dot-folders only when they are shown), each level
-// an open descriptor on the way down.
-uint64_t HostDrive::CountFoldersIn(int at, const std::string &name) {
+// an open descriptor on the way down. Their names go to names, name's
+// own first, each after its depth below at (two bytes) and ending in a
+// NUL, unless dot-folders are hidden and name is one.
+uint64_t HostDrive::CountFoldersIn(int at, const std::string &name,
+                                   std::string &names) {
   constexpr std::size_t DeepestWalk = 512;
   struct Level {
     DIR *Dir;
@@ -435,6 +446,14 @@ uint64_t HostDrive::CountFoldersIn(int at, const std::string &name) {
     return true;
   };
   uint64_t count = 0;
+  const bool shown = name[0] != '.' || settings_.Hidden;
+  auto record = [&](std::size_t depth, const char *folder) {
+    if (!shown) return;
+    names.push_back(static_cast<char>(depth & 0xFF));
+    names.push_back(static_cast<char>(depth >> 8));
+    names.append(folder).push_back('\0');
+  };
+  record(0, name.c_str());
   if (!enter(at, name.c_str())) return 0;
   while (!way.empty()) {
     DIR *dir = way.back().Dir;
@@ -448,7 +467,11 @@ uint64_t HostDrive::CountFoldersIn(int at, const std::string &name) {
                                 (e->d_name[1] == '.' && !e->d_name[2])))
       continue;
     if (e->d_type != DT_DIR && e->d_type != DT_UNKNOWN) continue;
-    if (enter(dirfd(dir), e->d_name)) ++count;
+    std::size_t depth = way.size();
+    if (enter(dirfd(dir), e->d_name)) {
+      ++count;
+      record(depth, e->d_name);
+    }
   }
   return count;
 }
@@ -818,6 +841,53 @@ uint16_t HostDrive::CanEnter(const emu::DosPath &dir) {
     e.AskedIn = Changes();
   }
   return e.Enterable ? 0 : DosErrPathNotFound;
+}
+
+bool HostDrive::ListedNow(uint32_t index, ListedCursor &cursor,
+                          const ListedVisit &visit) {
+  Listing &l = At(index);
+  uint8_t &seen = cursor.Seen[index];
+  if (l.Parent != NoListing && cursor.Seen[l.Parent] != 1) {
+    seen = cursor.Seen[l.Parent] == 2 ? 2 : 0; // hidden, or not given yet
+    return seen == 2;
+  }
+  if (l.Parent != NoListing &&
+      (At(l.Parent).Entries[l.Slot].Attr & 0x02)) { // a hidden folder's
+    seen = 2;
+    return true;
+  }
+  if (l.State.load(std::memory_order_acquire) != Complete) return false;
+  const ListedListing where{index, l.Parent, l.Slot, l.Count};
+  for (uint32_t i = 0; i < l.Count; ++i) {
+    const Entry &e = l.Entries[i];
+    if (!(e.Attr & 0x02)) visit(where, ListedFolder{l.NameOf(e), e.Dos, i, 0});
+  }
+  std::lock_guard<std::mutex> hold(leftOutLock_);
+  auto found = leftOutNames_.find(index);
+  if (found != leftOutNames_.end()) {
+    const std::string &names = found->second;
+    for (std::size_t at = 0; at + 2 < names.size();) {
+      uint32_t depth =
+          static_cast<uint8_t>(names[at]) |
+          static_cast<uint32_t>(static_cast<uint8_t>(names[at + 1])) << 8;
+      std::string_view name(names.c_str() + at + 2);
+      visit(where, ListedFolder{name, nullptr, NoContents, depth});
+      at += 2 + name.size() + 1;
+    }
+  }
+  seen = 1;
+  return true;
+}
+
+void HostDrive::Listed(ListedCursor &cursor, const ListedVisit &visit) {
+  uint32_t size = store_->Size();
+  cursor.Seen.resize(size, 0);
+  std::vector<uint32_t> waiting;
+  for (uint32_t index : cursor.Waiting)
+    if (!ListedNow(index, cursor, visit)) waiting.push_back(index);
+  for (; cursor.Next < size; ++cursor.Next)
+    if (!ListedNow(cursor.Next, cursor, visit)) waiting.push_back(cursor.Next);
+  cursor.Waiting.swap(waiting);
 }
 
 uint64_t HostDrive::LeftOutIn(const emu::DosPath &dir) {

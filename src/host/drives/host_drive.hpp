@@ -37,10 +37,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/drives/drive_table.hpp"
@@ -110,6 +112,39 @@ public:
   // left for them, however long it waited; shown without subfolders.
   uint64_t NotRead() const { return notRead_.load(); }
 
+  // Every folder the drive has listed, for a search over all of them, the
+  // folders too deep for DOS included; a drive still being read gives
+  // what it has read so far. Listed calls visit(listing, folder) for each
+  // folder of every listing read since the cursor's last call, a listing's
+  // folders after the folder it lists (its Parent and Slot). Folders the
+  // tree hides (dot-folders, unless shown) are left out. On the program's
+  // thread.
+  static constexpr uint32_t NoContents = UINT32_MAX;
+  struct ListedListing {
+    uint32_t Index;  // 0 for the root's
+    uint32_t Parent; // the listing its folder stands in; NoContents: root
+    uint32_t Slot;   // its folder's Slot there
+    uint32_t Count;  // the Slots of its folders are below this
+  };
+  struct ListedFolder {
+    std::string_view Name; // its host name
+    const char *Dos;       // its DOS name; nullptr when too deep for DOS
+    uint32_t Slot;         // in its listing; NoContents: too deep for DOS
+    // Too deep for DOS: how far below the listing's folder (0: in it);
+    // those below one follow it, in the order of a walk.
+    uint32_t Depth;
+  };
+  using ListedVisit =
+      std::function<void(const ListedListing &, const ListedFolder &)>;
+  struct ListedCursor {
+    uint32_t Next = 0;             // the first listing not looked at yet
+    std::vector<uint32_t> Waiting; // looked at, not read then
+    std::vector<uint8_t> Seen;     // by listing: 1 given, 2 never given
+  };
+  void Listed(ListedCursor &cursor, const ListedVisit &visit);
+  // A number no other drive of this process has, for telling drives apart.
+  uint64_t Serial() const { return serial_; }
+
 private:
   struct Entry;
   struct Listing;
@@ -130,7 +165,9 @@ private:
   void ReadListing(uint32_t index, bool byReader);
   int OpenListing(Listing &l);
   static bool OutOfDescriptors();
-  uint64_t CountFoldersIn(int at, const std::string &name);
+  uint64_t CountFoldersIn(int at, const std::string &name, std::string &names);
+  bool ListedNow(uint32_t index, ListedCursor &cursor,
+                 const ListedVisit &visit);
   int OpenOnceFree(Listing &l, bool &starved);
   void KeepWhatMemoryAllows(Listing &l);
   RulesHere FindRulesHere(uint32_t index, Listing &l, const HostFolderRead &raw,
@@ -183,6 +220,11 @@ private:
   std::mutex devicesLock_;
   std::vector<dev_t> devices_;
   std::function<void()> readHook_;
+  // The names of the folders too deep for DOS, by the listing they would
+  // stand in: for each, its depth (two bytes), its name and a NUL.
+  std::mutex leftOutLock_;
+  std::map<uint32_t, std::string> leftOutNames_;
+  uint64_t serial_;
   // The last path resolved and the listing of each of its steps.
   emu::DosPath lastPath_;
   std::vector<Found> lastSteps_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/run/overlay_box.hpp"
 #include "machine/emulated/pc/cp437.hpp"
 
 namespace host {
@@ -22,24 +23,6 @@ int PromptColumn(emu::Pc &pc) {
     row.push_back(static_cast<char>(pc.Cell(x, PromptRow) & 0xFF));
   std::size_t at = row.find(PromptText);
   return at == std::string::npos ? -1 : static_cast<int>(at);
-}
-
-void Frame(Overlay &out, int left, int right, int top, int bottom,
-           uint8_t attr) {
-  for (int x = left + 1; x < right; ++x) {
-    out.Put(top, x, L'\u2550', attr);
-    out.Put(bottom, x, L'\u2550', attr);
-  }
-  for (int y = top + 1; y < bottom; ++y) {
-    out.Put(y, left, L'\u2551', attr);
-    out.Put(y, right, L'\u2551', attr);
-    for (int x = left + 1; x < right; ++x)
-      out.Put(y, x, L' ', attr);
-  }
-  out.Put(top, left, L'\u2554', attr);
-  out.Put(top, right, L'\u2557', attr);
-  out.Put(bottom, left, L'\u255A', attr);
-  out.Put(bottom, right, L'\u255D', attr);
 }
 
 } // namespace
@@ -76,7 +59,7 @@ void AddDriveList(emu::Pc &pc, Overlay &out, const std::string &home) {
   int inside = columns * width + Gap * (columns - 1) + 2;
   int left = (pc.Columns() - inside - 2) / 2;
   uint8_t attr = static_cast<uint8_t>(pc.Cell(prompt, PromptRow) >> 8);
-  Frame(out, left, left + inside + 1, FirstRow, FirstRow + rows + 1, attr);
+  DrawBox(out, left, FirstRow, left + inside + 1, FirstRow + rows + 1, attr);
   for (int i = 0; i < count; ++i) {
     int column = left + 2 + (i / rows) * (width + Gap);
     out.Put(FirstRow + 1 + i % rows, column, CutMiddle(entries[i], width),

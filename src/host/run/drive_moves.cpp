@@ -84,22 +84,53 @@ std::vector<uint16_t> DriveMoves::Open() {
   std::string here = SelectedPath();
   std::string folder = HostFolderOf(pc_, here);
   if (folder.empty() || !HasSubfolders(folder, settings_.Hidden)) return {};
-  char current = pc_.CurrentDrive();
-  if (opened_.empty() || opened_.back().Letter != current)
-    opened_.assign(1, Opened{current, {}, {}}); // a new way from here
-  // Every folder opened here takes the same letter, the first one free.
+  char letter = OpeningLetter();
+  if (!letter || !Install(letter, folder)) return {};
+  StartWay(folder);
+  return ReadDrive(letter, {std::string(1, letter) + ":\\", true});
+}
+
+// Every folder opened here takes the same letter, the first one free; 0
+// when none is.
+char DriveMoves::OpeningLetter() {
   if (!letter_) {
     char free = 'C';
     while (free <= 'Z' && pc_.DriveAt(free))
       ++free;
-    if (free > 'Z') return {};
+    if (free > 'Z') return 0;
     letter_ = free;
   }
-  char letter = letter_;
-  if (!Install(letter, folder)) return {};
-  opened_.back().Highlight = here;
-  opened_.push_back(Opened{letter, folder, {}});
-  return ReadDrive(letter, {std::string(1, letter) + ":\\", true});
+  return letter_;
+}
+
+// The way back (<-) from the drive folder now opens on, to where it was
+// opened from.
+void DriveMoves::StartWay(const std::string &folder) {
+  char current = pc_.CurrentDrive();
+  if (opened_.empty() || opened_.back().Letter != current)
+    opened_.assign(1, Opened{current, {}, {}}); // a new way from here
+  opened_.back().Highlight = SelectedNode() != NoNode ? SelectedPath() : "";
+  opened_.push_back(Opened{letter_, folder, {}});
+}
+
+std::vector<uint16_t> DriveMoves::OpenOn(const std::string &hostFolder,
+                                         bool pick) {
+  std::size_t slash = hostFolder.rfind('/');
+  if (slash == std::string::npos) return {};
+  std::string parent = slash == 0 ? "/" : hostFolder.substr(0, slash);
+  char letter = OpeningLetter();
+  auto drive = HostDrive::Open(parent, settings_);
+  emu::DosPath way;
+  // Asked before the drive replaces the one at the letter, which may be
+  // the one shown.
+  if (!letter || !drive || !(*drive)->DosPathOf(hostFolder, way) ||
+      way.size() != 1)
+    return {};
+  prepare_(**drive);
+  pc_.AddDrive(letter, std::move(*drive));
+  StartWay(parent);
+  return ReadDrive(letter,
+                   {std::string(1, letter) + ":\\" + way[0], false, pick});
 }
 
 std::vector<uint16_t> DriveMoves::Back() {

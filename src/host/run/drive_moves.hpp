@@ -8,7 +8,8 @@
 //       so takes the same letter (the first one free), so a chain of any
 //       depth needs one
 //   <-  back to the folder (and drive) it was opened from, highlighted
-// and, after F10, a tree of the same drive opens on the folder left.
+// and, after F10, a tree of the same drive opens on the folder left. The
+// search line reaches a folder too deep for DOS the same way (OpenOn).
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@ namespace host {
 struct OpeningPlace {
   std::string Path;
   bool Inside = false;
+  bool Pick = false; // then Enter on it
 };
 
 class DriveMoves {
@@ -43,6 +45,10 @@ public:
   // A path on another drive than the one read is not for its tree.
   OpeningPlace TakeOpening();
   bool HiddenShown() const { return settings_.Hidden; }
+  // The host folder (one too deep for DOS) shown as the search line asks:
+  // its parent folder opened as a drive, as -> opens one, with it
+  // highlighted, and with pick then Enter on it. Empty when it cannot be.
+  std::vector<uint16_t> OpenOn(const std::string &hostFolder, bool pick);
 
 private:
   struct Opened {
@@ -54,6 +60,8 @@ private:
   std::vector<uint16_t> Open();
   std::vector<uint16_t> Back();
   bool Install(char letter, const std::string &folder);
+  char OpeningLetter();
+  void StartWay(const std::string &folder);
   std::vector<uint16_t> ReadDrive(char letter, OpeningPlace place);
 
   emu::Pc &pc_;

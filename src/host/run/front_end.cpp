@@ -19,9 +19,11 @@
 #include "host/run/drive_list.hpp"
 #include "host/run/drive_moves.hpp"
 #include "host/run/fatal_ends.hpp"
+#include "host/run/key_box.hpp"
 #include "host/run/key_sequences.hpp"
 #include "host/run/real_names.hpp"
 #include "host/run/scan_progress.hpp"
+#include "host/run/search_keys.hpp"
 #include "host/run/selection.hpp"
 #include "host/shell/result.hpp"
 #include "host/shell/shell_init.hpp"
@@ -159,18 +161,32 @@ public:
     else if (in.Char)
       gesture = Gesture::Typed(in.Char);
     if (!gesture) return false;
-    // A dot typed on after letters is part of the name searched for.
-    bool dotInName =
-        in.Word && (*in.Word & 0xFF) == '.' && sequences_.Searching(now);
     std::vector<uint16_t> keys;
-    if (!dotInName) keys = moves_.For(*gesture);
-    if (keys.empty()) keys = sequences_.For(*gesture, now);
+    if (search_.Take(*gesture, keys) && keys.empty()) {
+      terminal_.Status().SetPath(SelectedHostPath(pc_));
+      Show(); // only the terminal's screen changed
+      return false;
+    }
+    if (keys.empty()) keys = TreeKeys(in, *gesture, now);
     if (keys.empty()) return false;
     pending_.assign(keys.begin() + 1, keys.end());
     // The screens before the last one are never shown (a long move).
     pc_.HurryVideo(!pending_.empty());
     pc_.PushKey(keys.front());
     return true;
+  }
+
+  // The program's keys for a gesture in the tree (or outside it).
+  std::vector<uint16_t> TreeKeys(const Terminal::Input &in,
+                                 const Gesture &gesture,
+                                 Clock::time_point now) {
+    // A dot typed on after letters is part of the name searched for.
+    bool dotInName =
+        in.Word && (*in.Word & 0xFF) == '.' && sequences_.Searching(now);
+    std::vector<uint16_t> keys;
+    if (!dotInName) keys = moves_.For(gesture);
+    if (keys.empty()) keys = sequences_.For(gesture, now);
+    return keys;
   }
 
   // The PC screen with what the terminal adds to it (unless --dos-names).
@@ -180,7 +196,11 @@ public:
     if (!options_.DosNames) {
       AddRealNames(pc_, added);
       AddDriveList(pc_, added, home_);
+      if (SelectedNode() != NoNode) AddKeyHelp(pc_, added);
     }
+    search_.Draw(added);
+    if (std::string chosen = search_.ChosenHost(); !chosen.empty())
+      terminal_.Status().SetPath(chosen);
     terminal_.Render(pc_);
   }
 
@@ -199,6 +219,7 @@ public:
       keys = sequences_.OpenAt(place.Path, place.Inside);
     else if (!options_.FromRoot)
       keys = sequences_.OpenAt(pc_.CurrentDir(pc_.CurrentDrive()));
+    if (place.Pick) keys.push_back(emu::key::Enter);
     pending_.insert(pending_.begin(), keys.begin(), keys.end());
   }
 
@@ -275,8 +296,9 @@ public:
 
   // The keys of the Linux program's own that no other help names.
   std::string KeyHint() const {
-    return moves_.HiddenShown() ? "\u2192 opens  . hides dot-folders"
-                                : "\u2192 opens  . shows dot-folders";
+    return moves_.HiddenShown()
+               ? "/ search  ? keys  \u2192 opens  . hides dot-folders"
+               : "/ search  ? keys  \u2192 opens  . shows dot-folders";
   }
 
   // Keys typed while a tree is read are the program's typeahead, as on
@@ -314,6 +336,7 @@ private:
   std::deque<TypedAhead> typeahead_;
   const Options &options_;
   DriveMoves moves_;
+  SearchKeys search_{pc_, sequences_, moves_};
   const std::string home_ = RealHome();
   bool inTree_ = false;
   std::chrono::steady_clock::time_point lastShown_{};

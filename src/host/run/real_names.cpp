@@ -1,6 +1,7 @@
 #include "host/run/real_names.hpp"
 
 #include "host/drives/drive_setup.hpp"
+#include "host/run/selection.hpp"
 #include "machine/emulated/pc/cp437.hpp"
 #include "view/program_view.hpp"
 
@@ -10,6 +11,8 @@ namespace {
 // The strip's text, "Selected path is " and the path, in columns 5 to 74.
 constexpr int StripColumn = 4, StripRow = 1, StripWidth = 70;
 const std::string StripLead = "Selected path is ";
+// After the name of a folder with subfolders too deep for DOS.
+const char LeftOutMark[] = " \u25B8";
 
 std::string DosText(NodeRef node) {
   Text255 path = FullPath(node);
@@ -26,7 +29,9 @@ uint8_t AttrAt(emu::Pc &pc, int column, int row) {
 }
 
 // The row of node with name in place of its 8.3 name: cut at the view's
-// right edge, the rest of the row blank. Where the 8.3 name ran on over
+// right edge, the rest of the row blank; a folder with subfolders left
+// out as too deep for DOS has LeftOutMark after its name (its end cut to
+// make room). Where the 8.3 name ran on over
 // the frame and shadow, they are drawn as the view's empty first line
 // (the frame, the shadow, the screen beyond) has them.
 void AddRow(emu::Pc &pc, Overlay &out, int y, NodeRef node,
@@ -36,7 +41,12 @@ void AddRow(emu::Pc &pc, Overlay &out, int y, NodeRef node,
   if (column > right) return;
   uint8_t nameAttr = AttrAt(pc, column, y);
   uint8_t textAttr = AttrAt(pc, column - 1, y);
-  DisplayText cut = CutEnd(DisplayCells(name), right - column + 1);
+  int room = right - column + 1;
+  DisplayText mark = DisplayCells(LeftOutMark);
+  if (room <= Columns(mark) || LeftOutIn(pc, node) == 0) mark.clear();
+  DisplayText cut = CutEnd(DisplayCells(name), room - Columns(mark));
+  if (Columns(cut) + Columns(mark) <= room)
+    cut.insert(cut.end(), mark.begin(), mark.end());
   out.Put(y, column, cut, nameAttr);
   for (int x = column + Columns(cut); x <= right; ++x)
     out.Put(y, x, L' ', textAttr);

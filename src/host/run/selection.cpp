@@ -15,10 +15,9 @@ std::string SelectedHostPath(emu::Pc &pc) {
   return HostFolderOf(pc, std::string(path.Text, path.Length()));
 }
 
-std::string LeftOutNote(emu::Pc &pc) {
-  NodeRef node = SelectedNode();
+uint64_t LeftOutIn(emu::Pc &pc, NodeRef node) {
   auto *drive = dynamic_cast<HostDrive *>(pc.DriveAt(pc.CurrentDrive()));
-  if (node == NoNode || !drive) return {};
+  if (node == NoNode || !drive) return 0;
   Text255 text = FullPath(node);
   emu::DosPath path; // "X:\A\B" -> {A, B}
   std::string dos(text.Text, text.Length());
@@ -27,7 +26,11 @@ std::string LeftOutNote(emu::Pc &pc) {
     path.push_back(dos.substr(at, end - at));
     at = end + 1;
   }
-  uint64_t left = drive->LeftOutIn(path);
+  return drive->LeftOutIn(path);
+}
+
+std::string LeftOutNote(emu::Pc &pc) {
+  uint64_t left = LeftOutIn(pc, SelectedNode());
   if (left == 0) return {};
   return std::to_string(left) + (left == 1 ? " folder" : " folders") +
          " inside too deep for DOS: \u2192 opens it";

@@ -1,9 +1,11 @@
 // The folder the tree browser highlights, as the host knows it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "machine/emulated/pc/pc.hpp"
+#include "view/program_view.hpp"
 
 namespace host {
 
@@ -15,5 +17,9 @@ std::string SelectedHostPath(emu::Pc &pc);
 // folders inside it are left out as too deep for a DOS path: how many,
 // and that -> opens it; empty otherwise.
 std::string LeftOutNote(emu::Pc &pc);
+
+// How many folders inside node (of the current drive's tree) are left out
+// as too deep for DOS; 0 when none, or when its drive is not a host one.
+uint64_t LeftOutIn(emu::Pc &pc, NodeRef node);
 
 } // namespace host

@@ -1,0 +1,61 @@
+#include "host/run/search_keys.hpp"
+
+#include "host/terminal/key_words.hpp"
+#include "machine/emulated/pc/keys.hpp"
+#include "view/program_view.hpp"
+
+namespace host {
+
+HostDrive *SearchKeys::Drive() const {
+  return dynamic_cast<HostDrive *>(pc_.DriveAt(pc_.CurrentDrive()));
+}
+
+bool SearchKeys::Take(const Gesture &gesture, std::vector<uint16_t> &keys) {
+  keys.clear();
+  if (box_.IsOpen()) { // any key closes it, and does nothing else
+    if (gesture.What == Gesture::Key || gesture.What == Gesture::Text)
+      box_.Close();
+    return true;
+  }
+  if (line_.IsOpen()) {
+    if (gesture.What != Gesture::Key && gesture.What != Gesture::Text)
+      return true; // the mouse waits for the line to close
+    SearchLine::Outcome out = line_.Key(gesture, Drive());
+    if (out.What == SearchLine::Outcome::Break) keys = {BreakWord};
+    if (out.What == SearchLine::Outcome::Pick ||
+        out.What == SearchLine::Outcome::Highlight)
+      keys = Reach(out);
+    return true;
+  }
+  if (gesture.What != Gesture::Key || SelectedNode() == NoNode) return false;
+  if (gesture.Word == emu::key::F1 || (gesture.Word & 0xFF) == '?') {
+    box_.Open();
+    return true;
+  }
+  if ((gesture.Word & 0xFF) == '/') {
+    line_.Open(Drive(), pc_.CurrentDrive());
+    return true;
+  }
+  return false;
+}
+
+std::vector<uint16_t> SearchKeys::Reach(const SearchLine::Outcome &chosen) {
+  bool pick = chosen.What == SearchLine::Outcome::Pick;
+  if (chosen.Dos.empty()) return moves_.OpenOn(chosen.Host, pick);
+  std::vector<uint16_t> keys{emu::key::Home};
+  std::vector<uint16_t> downs = sequences_.OpenAt(chosen.Dos);
+  keys.insert(keys.end(), downs.begin(), downs.end());
+  if (pick) keys.push_back(emu::key::Enter);
+  return keys;
+}
+
+void SearchKeys::Draw(Overlay &out) const {
+  line_.Draw(pc_, out);
+  box_.Draw(pc_, out);
+}
+
+bool SearchKeys::Refresh() {
+  return line_.Refresh(Drive());
+}
+
+} // namespace host

@@ -46,7 +46,7 @@ def notice_case(build, emulator, fixture, memory, workdir):
                      machine="vgaonly", timeout=240, workdir=workdir,
                      elf=os.path.join(build, "src/machine/dos/dirpick_com.elf"),
                      emulator=emulator, memory=memory)
-    problems = run.xms_problems()
+    problems = run.memory_problems()
     if not run.screens:
         return problems + ["no screen was taken"]
     rows = ["".join(dr.GLYPHS[c & 0xFF] for c in run.screens[0].row(r))

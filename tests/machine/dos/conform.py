@@ -232,7 +232,7 @@ def conform(build, name, machine, out=None, cycles=20000, emu=None, emulator="do
     emu_screens, emu_exit, emu_final, emu_ran_out = run_emu(
         emu or os.path.join(build, "src/runner/dirpick-emu"), options, words, machine, caller, workdir)
 
-    problems = run.xms_problems()
+    problems = run.memory_problems()
     if run.overflow:
         problems.append("KEYFEED had no room for every snapshot")
     if len(emu_screens) != len(run.screens):

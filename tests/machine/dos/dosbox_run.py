@@ -151,7 +151,7 @@ def parse_screen(text):
 # ---- what KEYFEED writes ----
 
 SNAP = struct.Struct("<6B4BHIB")  # mode rows col row start end window*4 seg ticks columns
-RESULT = struct.Struct("<4sHBBBBBBI" + SNAP.format[1:] + "B16H" + "HHBHHBB")
+RESULT = struct.Struct("<4sHBBBBBBI" + SNAP.format[1:] + "B16H" + "HHBHHBBHH")
 NO_XMS = 0xFFFF  # KEYFEED's free-XMS figure when there is no driver
 DRIVE = struct.Struct("<cH64s")
 SCREEN_CELLS = 50 * 80  # a whole screen in the plan and in the result
@@ -176,11 +176,18 @@ class DosRun:
     fault: tuple = None  # (CS, IP) of a general-protection fault that ended it
     a20_before: int = 0xFF  # A20 as the XMS driver says: 1 on, 0 off, FFh not known
     a20_after: int = 0xFF
+    # The largest free block of conventional memory (paragraphs) a program
+    # started before the program and one started after it find.
+    conv_before: int = 0
+    conv_after: int = 0
 
-    def xms_problems(self):
-        """The program must give back every block of extended memory and
-        leave A20 as it found it."""
+    def memory_problems(self):
+        """The program must give back every block of extended and of
+        conventional memory and leave A20 as it found it."""
         problems = []
+        if self.conv_before != self.conv_after:
+            problems.append(f"largest free conventional block {self.conv_before * 16} bytes "
+                            f"before the program, {self.conv_after * 16} after")
         if self.xms_before != self.xms_after:
             problems.append(f"free XMS {self.xms_before} KB before the program, "
                             f"{self.xms_after} KB after")
@@ -205,12 +212,14 @@ def parse_result(data):
         raise RunError("RESULT.BIN is not KEYFEED's")
     final_header = fields[9:22]
     waiting_count = fields[22]
-    xms_before, xms_after, fault, fault_cs, fault_ip, a20_before, a20_after = fields[39:46]
+    (xms_before, xms_after, fault, fault_cs, fault_ip, a20_before, a20_after,
+     conv_before, conv_after) = fields[39:48]
     run = DosRun(exit=exit_code, drive=chr(ord("A") + drive), ran_out=bool(ran_out),
                  overflow=bool(overflow), waiting=list(fields[23:23 + waiting_count]),
                  install_ticks=ticks, xms_before=xms_before, xms_after=xms_after,
                  fault=(fault_cs, fault_ip) if fault else None,
-                 a20_before=a20_before, a20_after=a20_after)
+                 a20_before=a20_before, a20_after=a20_after,
+                 conv_before=conv_before, conv_after=conv_after)
     at = RESULT.size
     for _ in range(drives):
         letter, error, path = DRIVE.unpack_from(data, at)
@@ -298,6 +307,9 @@ def _batch(fixture, words, program):
     lines.append(f"{fixture.current}:")
     y = RESULTS_DRIVE
     lines += [f"{y}:\\KEYFEED.COM I {y}:\\PLAN.BIN",
+              # A plan KEYFEED cannot take: no program, no dump.
+              "IF ERRORLEVEL 1 GOTO DONE",
+              f"{y}:\\KEYFEED.COM M",
               f"{program} {' '.join(words)}".rstrip(),
               # The key a notice leaves is read before the shell runs on.
               f"{y}:\\KEYFEED.COM D {y}:\\RESULT.BIN {''.join(l for l, d in fixture.drives.items() if d.ready)}",
@@ -409,6 +421,9 @@ def run_dos(com, keyfeed, fixture_path, keys="", typeahead="", words=(), machine
         with open(os.path.join(ydir, "RUN.BAT"), "w", newline="") as f:
             f.write(_batch(fixture, words, program))
         run_dosbox(workdir, machine, cycles, images, timeout, emulator, memory=memory)
+        refused = _read_text(os.path.join(ydir, "KFAIL.TXT"))
+        if refused:
+            raise RunError(f"KEYFEED refused the plan: {refused} (workdir {workdir})")
         result = os.path.join(ydir, "RESULT.BIN")
         if not os.path.exists(result):
             raise RunError(f"DOSBox left no RESULT.BIN (workdir {workdir})")

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""DIRPICK.COM gives its extended memory back on every way out.
+"""DIRPICK.COM gives its extended and conventional memory back on every
+way out.
 
     xms_release.py --build DIR --emulator dosbox|dosbox-x [--runs N] [--out DIR]
 
 One DOS session runs the program N times (default 100), taking in turn
 each way out: Enter, Esc, Ctrl-Break in the tree and at the drive
 prompt, the notice of a drive without subdirectories, and a second drive
-read before Enter. KEYFEED notes the free XMS before and after each run;
-DOS's MEM says it before the first and after the last (DOSBox 0.74 only:
-the DOSBox-X build has no MEM), and all must agree. Exit status 0 when
+read before Enter. KEYFEED notes the free XMS and the largest free block
+of conventional memory before and after each run; DOS's MEM says the XMS
+before the first and after the last (DOSBox 0.74 only: the DOSBox-X build
+has no MEM), and all must agree; the conventional block also from the
+first run of each way to its last (a way's script sets the room KEYFEED's
+snapshots take), so that KEYFEED itself leaves nothing behind either. Exit status 0 when
 they do, 1 when not, 2 when the session failed.
 """
 import argparse
@@ -43,7 +47,7 @@ def session(runs, emulator):
     for number in range(runs):
         way = number % len(WAYS)
         lines += ["C:", "CD \\WORK", f"{y}:\\KEYFEED.COM I {y}:\\PLAN{way}.BIN",
-                  f"{y}:\\DIRPICK.COM", f"{y}:\\KEYFEED.COM D {y}:\\R{number:03}.BIN CD"]
+                  f"{y}:\\KEYFEED.COM M", f"{y}:\\DIRPICK.COM", f"{y}:\\KEYFEED.COM D {y}:\\R{number:03}.BIN CD"]
     if emulator == "dosbox":
         lines.append(f"MEM>{y}:\\MEM1.TXT")
     return "\r\n".join(lines) + "\r\n"
@@ -57,6 +61,7 @@ def mem_free_xms(path):
 
 def check(ydir, runs, emulator):
     problems, first, last = [], None, None
+    conv_first, conv_last = {}, {}  # by way
     for number in range(runs):
         keys, code = WAYS[number % len(WAYS)]
         run = dr.parse_result(open(os.path.join(ydir, f"R{number:03}.BIN"), "rb").read())
@@ -64,12 +69,21 @@ def check(ydir, runs, emulator):
             raise dr.RunError(dr.fault_message("DIRPICK.COM", run.fault, ydir))
         if run.xms_before == dr.NO_XMS:
             problems.append(f"run {number + 1}: no XMS driver")
-        problems += [f"run {number + 1} ({keys}): {p}" for p in run.xms_problems()]
+        problems += [f"run {number + 1} ({keys}): {p}" for p in run.memory_problems()]
         if run.exit != code:
             problems.append(f"run {number + 1} ({keys}): exit code {run.exit}, expected {code}")
         first = run.xms_before if first is None else first
         last = run.xms_after
+        conv_first.setdefault(keys, run.conv_before)
+        conv_last[keys] = run.conv_after
     print(f"free XMS before the first run {first} KB, after run {runs} {last} KB (KEYFEED)")
+    for keys, before in conv_first.items():
+        after = conv_last[keys]
+        print(f"largest free conventional block ({keys}): {before * 16} bytes before its "
+              f"first run, {after * 16} after its last (KEYFEED)")
+        if before != after:
+            problems.append(f"largest free conventional block ({keys}) {before * 16} bytes "
+                            f"before its first run, {after * 16} after its last")
     if emulator == "dosbox":
         before = mem_free_xms(os.path.join(ydir, "MEM0.TXT"))
         after = mem_free_xms(os.path.join(ydir, "MEM1.TXT"))

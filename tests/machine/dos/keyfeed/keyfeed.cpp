@@ -2,9 +2,16 @@
 //
 //   KEYFEED I PLAN.BIN      paint the caller's screen, put the typeahead
 //                           keys into the BIOS buffer and stay resident
+//   KEYFEED M               note the largest free block of conventional
+//                           memory, as a program started now finds it
 //   KEYFEED D OUT.BIN CDE   write what the resident copy saw, and the
 //                           final state (drives C, D, E) with the whole
 //                           screen, then unload
+//
+// A plan it cannot take (its snapshots do not fit, or it is not a plan)
+// ends the install with exit code 1 and the reason in KFAIL.TXT beside the
+// plan, so the session goes on at once without the program. The resident
+// copy keeps no environment block.
 //
 // While resident it hooks int 16h. When the program under test asks to
 // read or test a key (00h, 01h, 10h, 11h) and the BIOS buffer is empty, it
@@ -23,7 +30,9 @@
 // the faulting instruction for ever. The hook notes where it happened and
 // ends the program, and the dump reports it. And it notes the free
 // extended memory (XMS) and the A20 line at install and at the dump, so
-// that a program that keeps a block or leaves A20 changed shows.
+// that a program that keeps a block or leaves A20 changed shows; and the
+// largest free block of conventional memory that KEYFEED M noted and that
+// the dump, a program started the same way, finds.
 //
 // Files (little-endian) are read and written by
 // tests/machine/dos/dosbox_run.py.
@@ -107,6 +116,9 @@ struct ResultHeader {
   uint16_t FaultCs, FaultIp;
   // A20 as the XMS driver reports it (1 on, 0 off, FFh not known).
   uint8_t A20Before, A20After;
+  // The largest free block of conventional memory in paragraphs, as
+  // KEYFEED M found it and as the dump finds it; 0: not noted.
+  uint16_t ConvBefore, ConvAfter;
 } __attribute__((packed));
 
 struct DriveRecord {
@@ -132,6 +144,7 @@ struct State {
   uint16_t XmsBefore;
   uint8_t A20Before;
   uint16_t WindowOffsets[4];
+  uint16_t ConvBefore;
   uint16_t Script[MaxKeys];
 } KeyFeed;
 
@@ -277,11 +290,65 @@ void Say(const char *text) {
     BiosTeletype(static_cast<uint8_t>(*text));
 }
 
-[[noreturn]] void Fail(const char *why) {
+uint16_t Length(const char *text) {
+  uint16_t n = 0;
+  while (text[n])
+    ++n;
+  return n;
+}
+
+// Where an install that fails says why: KFAIL.TXT in the plan's folder.
+char FailName[80];
+
+void NoteFailureBeside(const char *plan) {
+  uint16_t cut = 0;
+  for (uint16_t i = 0; plan[i] && i < sizeof FailName - 10; ++i)
+    if (plan[i] == '\\' || plan[i] == ':') cut = static_cast<uint16_t>(i + 1);
+  for (uint16_t i = 0; i < cut; ++i)
+    FailName[i] = plan[i];
+  const char name[] = "KFAIL.TXT";
+  for (uint16_t i = 0; i < sizeof name; ++i)
+    FailName[cut + i] = name[i];
+}
+
+[[noreturn]] void Fail(const char *why, const char *more = "") {
   Say("KEYFEED: ");
   Say(why);
+  Say(more);
   Say("\r\n");
+  if (FailName[0]) {
+    uint16_t file = CreateFile(FailName);
+    if (file) {
+      WriteFile(file, why, Length(why));
+      WriteFile(file, more, Length(more));
+      CloseFile(file);
+    }
+  }
   DosExit(1);
+}
+
+// "N" in decimal, into text (room for 6 characters).
+const char *Decimal(uint32_t value, char *text) {
+  char digits[10];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value);
+  int i = 0;
+  while (n)
+    text[i++] = digits[--n];
+  text[i] = '\0';
+  return text;
+}
+
+// 48h with BX = FFFFh fails and tells the largest free block.
+uint16_t LargestFreeBlock() {
+  Regs r;
+  r.ax = 0x4800;
+  r.bx = 0xFFFF;
+  Interrupt<0x21>(r);
+  return static_cast<uint16_t>(r.bx);
 }
 
 uint32_t GetVector(uint8_t vector) {
@@ -363,14 +430,48 @@ void OnKeyRequest() {
 
 namespace {
 
+// The snapshots of a script do not fit: how much they need, how much is
+// free (paragraphs).
+[[noreturn]] void RefuseScript(uint16_t keys, uint32_t freeParagraphs) {
+  char a[8], b[8], c[8];
+  uint32_t need = static_cast<uint32_t>(KeyFeed.SnapshotParagraphs) *
+                  KeyFeed.SnapshotCapacity;
+  char why[96];
+  uint16_t n = 0;
+  const char *parts[] = {"a script of ",
+                         Decimal(keys, a),
+                         " keys needs ",
+                         Decimal((need * 16 + 1023) / 1024, b),
+                         " KB for its snapshots, and ",
+                         Decimal(freeParagraphs * 16 / 1024, c),
+                         " KB are free"};
+  for (const char *part : parts)
+    for (; *part && n < sizeof why - 1; ++part)
+      why[n++] = *part;
+  why[n] = '\0';
+  Fail(why);
+}
+
+// The environment block DOS gave this copy: not needed once resident.
+void FreeEnvironment() {
+  uint16_t psp = dos::CodeSegment();
+  uint16_t env = FarPeekWord(psp, 0x2C);
+  if (env == 0) return;
+  FreeBlock(env);
+  FarPokeWord(psp, 0x2C, 0);
+}
+
 [[noreturn]] void Install(const char *planName) {
+  NoteFailureBeside(planName);
   uint16_t file = OpenFile(planName);
   if (!file) Fail("cannot open the plan");
   PlanHeader plan;
   if (ReadFile(file, &plan, sizeof plan) != sizeof plan ||
-      plan.Magic[0] != 'K' || plan.Magic[3] != '1' ||
-      plan.ScriptCount > MaxKeys || plan.TypeaheadCount > 15 ||
-      plan.CaptureRows < 25 || plan.CaptureRows > 50)
+      plan.Magic[0] != 'K' || plan.Magic[3] != '1')
+    Fail("bad plan");
+  if (plan.ScriptCount > MaxKeys) Fail("a script of more than 256 keys");
+  if (plan.TypeaheadCount > 15 || plan.CaptureRows < 25 ||
+      plan.CaptureRows > 50)
     Fail("bad plan");
   uint16_t typeahead[16];
   ReadFile(file, typeahead, static_cast<uint16_t>(plan.TypeaheadCount * 2));
@@ -396,12 +497,14 @@ namespace {
   KeyFeed.SnapshotParagraphs = static_cast<uint16_t>(
       (sizeof(SnapshotHeader) + plan.CaptureRows * 160 + 15) / 16);
   KeyFeed.SnapshotCapacity = static_cast<uint16_t>(plan.ScriptCount + 1);
+  uint32_t need = static_cast<uint32_t>(KeyFeed.SnapshotParagraphs) *
+                  KeyFeed.SnapshotCapacity;
+  if (need > 0xFFFF) RefuseScript(plan.ScriptCount, LargestFreeBlock());
   Regs r;
   r.ax = 0x4800;
-  r.bx = static_cast<uint32_t>(KeyFeed.SnapshotParagraphs) *
-         KeyFeed.SnapshotCapacity;
+  r.bx = need;
   Interrupt<0x21>(r);
-  if (r.carry) Fail("not enough memory for the snapshots");
+  if (r.carry) RefuseScript(plan.ScriptCount, static_cast<uint32_t>(r.bx));
   KeyFeed.SnapshotSeg = static_cast<uint16_t>(r.ax);
 
   BiosFlushKeys();
@@ -419,11 +522,36 @@ namespace {
                       NearOffset(reinterpret_cast<const void *>(FaultHook)));
 
   dos::RestoreVectors();
+  FreeEnvironment();
   r = Regs();
   r.ax = 0x3100;
   r.dx = NearOffset(__program_paragraphs);
   Interrupt<0x21>(r);
   __builtin_unreachable();
+}
+
+// The resident copy's segment (the one int 16h leads to), after checking
+// that it is ours.
+uint16_t ResidentSegment() {
+  uint32_t hook = GetVector(0x16);
+  uint16_t resident = static_cast<uint16_t>(hook >> 16);
+  uint32_t signature = 0;
+  dos::FarRead(resident, static_cast<uint16_t>(NearOffset(&KeyFeed.Signature)),
+               &signature, sizeof signature);
+  if ((hook & 0xFFFF) != NearOffset(reinterpret_cast<const void *>(KeyHook)) ||
+      signature != StateSignature)
+    Fail("not resident");
+  return resident;
+}
+
+// KEYFEED M: loaded as the program will be, it finds what the program
+// finds, less its own blocks, which the dump has too.
+[[noreturn]] void Measure() {
+  uint16_t free = LargestFreeBlock();
+  dos::FarWrite(ResidentSegment(),
+                static_cast<uint16_t>(NearOffset(&KeyFeed.ConvBefore)), &free,
+                sizeof free);
+  DosExit(0);
 }
 
 [[noreturn]] void Dump(const char *outName, const char *drives) {
@@ -433,14 +561,10 @@ namespace {
   Interrupt<0x21>(r);
   result.ExitCode = static_cast<uint8_t>(r.ax);
 
-  uint32_t hook = GetVector(0x16);
-  uint16_t resident = static_cast<uint16_t>(hook >> 16);
+  uint16_t resident = ResidentSegment();
   State seen;
   dos::FarRead(resident, static_cast<uint16_t>(NearOffset(&KeyFeed)), &seen,
                sizeof seen);
-  if ((hook & 0xFFFF) != NearOffset(reinterpret_cast<const void *>(KeyHook)) ||
-      seen.Signature != StateSignature)
-    Fail("not resident");
 
   // The keys still waiting, as the shell would get them.
   uint16_t head = FarPeekWord(Bda, KbHead);
@@ -464,6 +588,8 @@ namespace {
   result.XmsAfter = FreeXms();
   result.A20Before = seen.A20Before;
   result.A20After = A20();
+  result.ConvBefore = seen.ConvBefore;
+  result.ConvAfter = LargestFreeBlock();
   dos::FarRead(resident, static_cast<uint16_t>(NearOffset(&FaultSeen)),
                &result.Fault, 1);
   dos::FarRead(resident, static_cast<uint16_t>(NearOffset(&FaultCs)),
@@ -518,7 +644,8 @@ namespace {
 void RunProgram() {
   SplitTail();
   if (WordCount >= 2 && (Words[0][0] | 0x20) == 'i') Install(Words[1]);
+  if (WordCount >= 1 && (Words[0][0] | 0x20) == 'm') Measure();
   if (WordCount >= 2 && (Words[0][0] | 0x20) == 'd')
     Dump(Words[1], WordCount >= 3 ? Words[2] : "");
-  Fail("usage: KEYFEED I PLAN.BIN | KEYFEED D OUT.BIN [DRIVES]");
+  Fail("usage: KEYFEED I PLAN.BIN | KEYFEED M | KEYFEED D OUT.BIN [DRIVES]");
 }

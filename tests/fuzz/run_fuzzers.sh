@@ -11,7 +11,7 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fixture screen_file host_names key_names key_decoder)
+[ ${#targets[@]} -gt 0 ] || targets=(fixture screen_file host_names key_names key_decoder history)
 
 cmake --preset fuzz > /dev/null
 cmake --build --preset fuzz

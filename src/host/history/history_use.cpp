@@ -21,7 +21,11 @@ int64_t Now() {
   return static_cast<int64_t>(std::time(nullptr));
 }
 
+// One line a run, however many times the history is reached.
 void Ignored(const std::string &reason) {
+  static bool said = false;
+  if (said) return;
+  said = true;
   std::fprintf(stderr, "dirpick: history ignored: %s\n", reason.c_str());
 }
 

@@ -100,6 +100,10 @@ public:
       sequences_.UseNames([this](NodeRef n) { return RealName(pc_, n); });
   }
 
+  void PreferFolders(FolderPreference preference) {
+    search_.Line().PreferFolders(std::move(preference));
+  }
+
   // The program waits for a key: show the screen, then take one key into
   // the PC's keyboard buffer. At a notice, where the program only looks
   // for a key, the key stays there and is dropped at the end: no key is
@@ -406,10 +410,13 @@ Done SetUpRunDrives(emu::Pc &pc, const Options &options) {
 // Runs the program on the terminal until it ends, and closes the
 // terminal; what was typed and not read goes with it. The program's exit
 // code, or none when a signal stopped it (stopStatus what dirpick exits
-// with then).
+// with then). The search line puts the folders picked before first
+// among equal matches.
 std::optional<int> RunSession(emu::Pc &pc, Terminal &terminal,
-                              const Options &options, int &stopStatus) {
+                              const Options &options, int &stopStatus,
+                              FolderPreference picked) {
   Session session(pc, terminal, options);
+  session.PreferFolders(std::move(picked));
   pc.SetIdleHook([&](emu::Pc &) { session.Idle(); });
   for (char letter = 'A'; letter <= 'Z'; ++letter)
     if (auto *drive = dynamic_cast<HostDrive *>(pc.DriveAt(letter)))
@@ -461,12 +468,17 @@ Outcome<int> RunInTerminal(const Options &options) {
   if (!made) return made.TakeFailure();
   emu::Pc &pc = **made;
   if (Done set = SetUpRunDrives(pc, options); !set) return set.TakeFailure();
+  // Read before the terminal is taken, so that a history that cannot be
+  // read is said on standard error before the screen.
+  FolderPreference picked =
+      PickedFolderPreference(HistoryFromEnvironment(options.NoHistory));
   Terminal terminal;
   CatchSignals();
   if (Done opened = terminal.Open(options.Colour); !opened)
     return opened.TakeFailure();
   int stopStatus = 0;
-  std::optional<int> code = RunSession(pc, terminal, options, stopStatus);
+  std::optional<int> code =
+      RunSession(pc, terminal, options, stopStatus, std::move(picked));
   if (!code) return stopStatus;
   return ReportEnd(pc, options, *code);
 }

@@ -1,5 +1,6 @@
 """The history of picked folders, with dirpick in a real terminal: Enter
-records the folder (Esc and Ctrl-C do not), --no-history and
+records the folder (Esc and Ctrl-C do not), folders picked before come
+first among the search line's equal matches, --no-history and
 DIRPICK_HISTORY=off keep it off, --recent lists the folders picked before
 and leaves out those that are gone, and a history that cannot be written
 costs one line on standard error, never the pick.
@@ -18,9 +19,10 @@ DIRPICK = None
 q = shlex.quote
 
 
-def pick(ws, keys, args=(), env=None, state=None):
-    """dirpick started in ws's tree, the keys pressed once its tree shows;
-    its exit status, standard output and standard error."""
+def pick(ws, keys, args=(), env=None, state=None, then_enter_at=None):
+    """dirpick started in ws's tree, the keys pressed once its tree shows
+    (and Enter once then_enter_at shows, if given); its exit status,
+    standard output and standard error."""
     for used in ("rc", "out", "err"):
         if os.path.exists(ws.path(used)):
             os.remove(ws.path(used))
@@ -36,6 +38,9 @@ def pick(ws, keys, args=(), env=None, state=None):
     for key in keys:
         pane.keys(key)
         time.sleep(0.1)
+    if then_enter_at:
+        pane.wait_for(then_enter_at, timeout=30)
+        pane.keys("Enter")
     rc = int(wait_for_file(ws.path("rc"), 30))
     with open(ws.path("out"), "rb") as f:
         out = f.read()
@@ -105,6 +110,24 @@ def case_recent_lists_latest_first_and_drops_what_is_gone(ws):
     assert folders(recent(ws))[1:] == [ws.path("tree/alpha")]
     with open(ws.path("state/dirpick/history"), "rb") as f:
         assert b"beta" not in f.read()
+
+
+def case_folders_picked_before_come_first_in_the_search_line(ws):
+    # Two folders the search line ranks the same: the first in path order
+    # comes first, until the other has been picked.
+    one, two = ws.dir("tree/one/proj"), ws.dir("tree/two/proj")
+    search = ["/", "proj"]
+    rc, out, _ = pick(ws, search, then_enter_at="\u25baC:\\one\\proj")
+    assert out == (one + "\n").encode(), out
+    # one/proj is remembered now too: two/proj, picked twice, goes first.
+    for _ in range(2):
+        pick(ws, ["End", "Enter"])
+    rc, out, _ = pick(ws, search, then_enter_at="\u25baC:\\two\\proj")
+    assert out == (two + "\n").encode(), out
+    # Without the history, path order again.
+    rc, out, _ = pick(ws, search, args=["--no-history"],
+                      then_enter_at="\u25baC:\\one\\proj")
+    assert out == (one + "\n").encode(), out
 
 
 def case_unwritable_history_is_one_line_and_the_pick_stands(ws):

@@ -127,7 +127,7 @@ def case_a_folder_with_left_out_subfolders_is_marked(ws):
     places = make_home(ws.root)
     for width, height in ((100, 30), (80, 24)):
         run = home_run(ws, places, width=width, height=height)
-        search(run, "example/bigapp")
+        search(run, "main/java/com/example/bigapp")
         run.pane.keys("Tab")
         screen = run.pane.wait_for("bigapp \u25B8")
         assert "java" in screen and "example" in screen, screen

@@ -38,14 +38,16 @@ uint16_t RunMode(uint16_t mode) {
 
 uint16_t WideScreen[SavedCells];
 
-// The 40-column screen's rows, each on an 80-column row of its own, so the
-// caller's screen still reads as it did behind the program.
+// The 40-column screen's rows, each on a row of the mode the program runs
+// in (set already), so the caller's screen still reads as it did behind
+// the program.
 const uint16_t *BackgroundFor(uint16_t mode) {
   if (!FortyColumns(mode)) return SavedScreen;
-  for (uint16_t y = 0; y < SavedRows; ++y)
-    for (uint16_t x = 0; x < ScreenColumns; ++x)
-      WideScreen[y * ScreenColumns + x] =
-          x < NarrowColumns ? SavedScreen[y * NarrowColumns + x] : BlankCell;
+  for (uint16_t i = 0; i < SavedCells; ++i) {
+    unsigned y = i / ModeColumns, x = i % ModeColumns;
+    WideScreen[i] =
+        x < NarrowColumns ? SavedScreen[y * NarrowColumns + x] : BlankCell;
+  }
   return WideScreen;
 }
 
@@ -71,8 +73,8 @@ void StartUp() {
   ParseOptions();
   DriveRequest = false;
   TreeTooLong = false;
-  Background = BackgroundFor(ConsoleMode);
-  SetTextMode(static_cast<uint16_t>(RunMode(ConsoleMode) + FontFlag));
+  SetTextMode(static_cast<uint16_t>(RunMode(SavedMode) + FontFlag));
+  Background = BackgroundFor(SavedMode);
   RestoreScreen(Background);
   SetSchemeAttr();
   HideCursor();

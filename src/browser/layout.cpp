@@ -63,6 +63,14 @@ void ComputeView() {
   ViewBottom = static_cast<uint8_t>(WindowMaxY / 2u + halfHeight);
 }
 
+uint8_t StripWidth() {
+  return static_cast<uint8_t>(ModeColumns - 10);
+}
+
+uint8_t StripLeft() {
+  return static_cast<uint8_t>(CentredColumn(StripWidth()) - 1);
+}
+
 bool ViewAtWidest() {
   return AtWidest;
 }
@@ -70,7 +78,7 @@ bool ViewAtWidest() {
 void OpenBrowser() {
   MessageBox(static_cast<uint8_t>(WindowMaxY - 1), TextOf(KeyHelp), TextFg,
              TextBg);
-  MessageBox(2, Spaces(70), TextFg, TextBg);
+  MessageBox(StripRow, Spaces(StripWidth()), TextFg, TextBg);
   ComputeView();
   DrawFrame(static_cast<uint8_t>(ViewLeft - 1),
             static_cast<uint8_t>(ViewTop - 1),

@@ -13,9 +13,6 @@ int16_t CursorRow;
 
 namespace {
 
-constexpr uint8_t StripWidth = 70;
-constexpr uint8_t StripRow = 2;
-
 void Marker(uint8_t row, char arrow) {
   Text255 mark;
   mark.Append(arrow);
@@ -78,16 +75,16 @@ unsigned OverhangOf(int lineLength, uint8_t nameLength, uint8_t row) {
 }
 
 // The path line for a full path: "Selected path is " and the path, centred
-// in the 70 columns of the strip.
+// in the columns of the strip.
 Text255 PathLine(const Text255 &fullPath) {
   // The longest path the browser accepts (54 characters) is one character
   // more than the strip holds after the words; the blank after them goes
   // then, so the whole path still shows.
   Text255 text = TextOf("Selected path is ");
-  if (text.Length() + fullPath.Length() > StripWidth)
+  if (text.Length() + fullPath.Length() > StripWidth())
     text.Truncate(static_cast<uint8_t>(text.Length() - 1));
   text.Append(fullPath);
-  return CenterPad(StripWidth, text);
+  return CenterPad(StripWidth(), text);
 }
 
 } // namespace

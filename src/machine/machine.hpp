@@ -33,6 +33,11 @@ void BiosLoadFont8x8();
 // (0040:0084 holds rows - 1 on EGA and later; 25 on older adapters).
 uint8_t BiosGetRows();
 
+// The height of the characters in scan lines, as the BIOS data area keeps
+// it (0040:0085 on EGA and later): 8 with the 8x8 font, 14 or 16 without;
+// 8 on a CGA, whose characters are 8 lines high.
+uint8_t BiosGetCharHeight();
+
 // 01h: cursor shape, start and end scan line (bit 5 of start hides it).
 void BiosSetCursorShape(uint8_t start, uint8_t end);
 

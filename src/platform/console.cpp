@@ -7,6 +7,7 @@ uint16_t ConsoleMode;
 uint8_t ConsoleAttr;
 uint8_t StartAttr;
 uint8_t WindowMinX, WindowMinY, WindowMaxX, WindowMaxY;
+uint8_t ModeColumns;
 // Outside the unnamed namespace: its symbol is how a harness on DOS finds
 // it.
 ConsoleReport ConsoleReportRecord = {{'D', 'P', 'c', 'r'}, 0, 0, 0, 0, 0};
@@ -19,16 +20,20 @@ uint8_t PendingScan;
 BreakHandler OnBreak;
 
 void WholeScreenWindow() {
+  ModeColumns = BiosGetColumns();
   WindowMinX = 0;
   WindowMinY = 0;
-  WindowMaxX = static_cast<uint8_t>(BiosGetColumns() - 1);
+  WindowMaxX = static_cast<uint8_t>(ModeColumns - 1);
   WindowMaxY = static_cast<uint8_t>(BiosGetRows() - 1);
 }
 
 void ReadModeState() {
   uint8_t mode = BiosGetMode();
   ConsoleMode = mode;
-  if (BiosGetRows() > 25)
+  // More rows in 8-line characters: the 8x8 font (a mode of more rows
+  // with characters of its own height, as an SVGA card's, is just its
+  // mode).
+  if (BiosGetRows() > 25 && BiosGetCharHeight() == 8)
     ConsoleMode = static_cast<uint16_t>(ConsoleMode + 256);
   WholeScreenWindow();
 }

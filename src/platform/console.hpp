@@ -11,7 +11,7 @@
 #include "platform/console_report.hpp" // ExitBreak
 
 // BIOS mode in the low byte, 256 added when the screen has more than 25
-// rows (the 8x8 font).
+// rows in the 8x8 font.
 extern uint16_t ConsoleMode;
 // The attribute ClearWindow blanks with (set through SetConsoleAttr).
 extern uint8_t ConsoleAttr;
@@ -19,6 +19,9 @@ extern uint8_t ConsoleAttr;
 extern uint8_t StartAttr;
 // The console window, 0-based absolute corners (inclusive).
 extern uint8_t WindowMinX, WindowMinY, WindowMaxX, WindowMaxY;
+// The columns of the text mode found at start or set since: the width of
+// a row in video memory, and what texts are centred on.
+extern uint8_t ModeColumns;
 
 // Takes the console as the caller left it: a start in a mode other than 0
 // to 3 or 7 is switched to mode 3; the window is the whole screen.

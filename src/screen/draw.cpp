@@ -1,13 +1,9 @@
 #include "screen/draw.hpp"
 
 #include "platform/console.hpp"
-#include "platform/screen_size.hpp"
 #include "screen/video.hpp"
 
 namespace {
-
-// Texts are centred on the 80 columns the program lays out.
-constexpr int MiddleColumn = ScreenColumns / 2;
 
 constexpr char FrameTopLeft = '\xC9';
 constexpr char FrameTopRight = '\xBB';
@@ -24,7 +20,7 @@ Text255 OneChar(char ch) {
 
 // The byte offset of 1-based (x, y) in video memory.
 uint16_t OffsetOf(uint8_t x, uint8_t y) {
-  return static_cast<uint16_t>(((y - 1) * ScreenColumns + (x - 1)) * 2);
+  return static_cast<uint16_t>(((y - 1u) * ModeColumns + (x - 1u)) * 2u);
 }
 
 } // namespace
@@ -87,15 +83,22 @@ void DrawFrame(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
               FrameHorizontal);
 }
 
+// Texts are centred on the mode's columns: on column 40 of 80, and on an
+// odd width on the column just right of the middle, so that a text one
+// column narrower than the screen starts in column 1.
+int CentredColumn(unsigned length) {
+  return (ModeColumns + 1) / 2 - static_cast<int>(length / 2);
+}
+
 void WriteCentered(uint8_t row, const Text255 &text, uint8_t fg, uint8_t bg) {
-  int column = MiddleColumn - text.Length() / 2;
+  int column = CentredColumn(text.Length());
   if (column < 0) return;
   WriteAt(static_cast<uint8_t>(column), row, text, fg, bg);
 }
 
 void MessageBox(uint8_t row, const Text255 &text, uint8_t fg, uint8_t bg) {
   WriteCentered(row, text, fg, bg);
-  int first = MiddleColumn - text.Length() / 2;
+  int first = CentredColumn(text.Length());
   int left = first - 1;
   int right = first + text.Length();
   if (left < 0 || row == 0) return;

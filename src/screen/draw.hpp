@@ -26,8 +26,12 @@ void RepeatDown(uint8_t x, uint8_t y, uint8_t count, uint8_t fg, uint8_t bg,
 // and is at least 3 x 3.
 void DrawFrame(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
                uint8_t fg, uint8_t bg);
-// The text centred on an 80-column row.
+// The text centred on the row: around column (ModeColumns + 1) / 2, 40 on
+// 80 columns.
 void WriteCentered(uint8_t row, const Text255 &text, uint8_t fg, uint8_t bg);
+// The 1-based column a centred text of length characters starts in
+// (column 40 - length / 2 on 80 columns); below 1 it is not written.
+int CentredColumn(unsigned length);
 // The text centred on the row with a frame tight around it.
 void MessageBox(uint8_t row, const Text255 &text, uint8_t fg, uint8_t bg);
 

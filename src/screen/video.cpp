@@ -17,7 +17,8 @@ constexpr uint8_t AnyRetrace = 0x09; // bit 0 or bit 3 (vertical)
 // that has room for all of it.
 uint16_t VideoBytes() {
   uint16_t least = VideoKind == VideoAdapter::Monochrome ? 0x1000 : 0x4000;
-  uint16_t screen = static_cast<uint16_t>(BiosGetRows() * ScreenColumns * 2u);
+  uint16_t screen =
+      static_cast<uint16_t>(BiosGetRows() * BiosGetColumns() * 2u);
   return screen > least ? screen : least;
 }
 
@@ -28,14 +29,14 @@ uint16_t CellsThatFit(uint16_t offset, uint16_t count) {
   return count < room ? count : room;
 }
 
-// The cells of the screen as it stands, as far as a saved screen holds
-// them.
+// The cells of the screen as it stands, row after row in the mode's width.
 uint16_t ScreenCells() {
-  uint8_t rows = BiosGetRows();
-  uint8_t columns = BiosGetColumns();
-  if (rows > SavedRows) rows = SavedRows;
-  if (columns > ScreenColumns) columns = ScreenColumns;
-  return static_cast<uint16_t>(rows * columns);
+  return static_cast<uint16_t>(BiosGetRows() * BiosGetColumns());
+}
+
+// As many of them as a saved screen holds.
+uint16_t SavedPart(uint16_t cells) {
+  return cells < SavedCells ? cells : SavedCells;
 }
 
 } // namespace
@@ -100,12 +101,24 @@ void GetCells(uint16_t source, uint16_t *destination, uint16_t count) {
 }
 
 void SaveScreen(uint16_t *buffer) {
-  uint16_t cells = ScreenCells();
+  uint16_t cells = SavedPart(ScreenCells());
   GetCells(0, buffer, cells);
   for (uint16_t i = cells; i < SavedCells; ++i)
     buffer[i] = BlankCell;
 }
 
 void RestoreScreen(const uint16_t *buffer) {
-  PutCells(buffer, 0, ScreenCells());
+  uint16_t screen = ScreenCells();
+  uint16_t cells = SavedPart(screen);
+  PutCells(buffer, 0, cells);
+  // Past what the buffer holds, the blank a mode set leaves.
+  uint16_t blanks[ScreenColumns];
+  for (uint16_t &cell : blanks)
+    cell = BlankCell;
+  while (cells < screen) {
+    uint16_t run = static_cast<uint16_t>(screen - cells);
+    if (run > ScreenColumns) run = ScreenColumns;
+    PutCells(blanks, static_cast<uint16_t>(cells * 2u), run);
+    cells = static_cast<uint16_t>(cells + run);
+  }
 }

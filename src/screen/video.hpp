@@ -28,9 +28,10 @@ void PutCells(const uint16_t *source, uint16_t destination, uint16_t count);
 void GetCells(uint16_t source, uint16_t *destination, uint16_t count);
 
 // Every cell of the screen as it stands (rows x columns, row after row in
-// the mode's own width) into buffer, which holds SavedCells; the rest of
-// the buffer becomes blanks.
+// the mode's own width), as far as buffer holds them (SavedCells), into
+// buffer; the rest of the buffer becomes blanks.
 void SaveScreen(uint16_t *buffer);
 // The buffer onto every cell of the screen as it stands, so that nothing
-// drawn before is left on any row, whatever the rows of the saved screen.
+// drawn before is left on any row, whatever the rows of the saved screen;
+// the cells of a screen bigger than the buffer get blanks past it.
 void RestoreScreen(const uint16_t *buffer);

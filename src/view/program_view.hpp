@@ -50,6 +50,13 @@ uint8_t PageTop();
 // browser/layout.cpp.
 uint8_t PageLeft();
 uint8_t PageRight();
+// The path strip: "Selected path is " and the highlighted node's path,
+// centred on 1-based row StripRow in StripWidth() columns from the 0-based
+// column StripLeft() on (70 from 4 on 80 columns; the screen's width less
+// 10 on any). browser/layout.cpp.
+constexpr uint8_t StripRow = 2;
+uint8_t StripWidth();
+uint8_t StripLeft();
 // The page row of the highlighted node (1 to PageRows()): the console
 // cursor's row, where the row painter leaves it. browser/rows.cpp.
 uint8_t SelectedRow();

@@ -20,6 +20,16 @@ std::unique_ptr<emu::Pc> MakePc(const std::string &fixture, emu::Adapter kind,
   return pc;
 }
 
+std::unique_ptr<emu::Pc> MakePc(const std::string &fixture,
+                                emu::TextSize text) {
+  emu::Pc::Config config;
+  config.Text = text;
+  auto pc = std::make_unique<emu::Pc>(config);
+  emu::LoadFixture(*pc, fixture, "test");
+  pc->Install();
+  return pc;
+}
+
 namespace {
 template <uint8_t N> std::string Str(const BoundedString<N> &t) {
   return std::string(t.Text, t.Length());

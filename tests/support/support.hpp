@@ -16,6 +16,8 @@ namespace test {
 std::unique_ptr<emu::Pc> MakePc(const std::string &fixture,
                                 emu::Adapter kind = emu::Adapter::Vga,
                                 uint8_t mode = 3, bool font8x8 = false);
+// A VGA whose modes 2 and 3 have the text size given.
+std::unique_ptr<emu::Pc> MakePc(const std::string &fixture, emu::TextSize text);
 
 // PrepareScan, the driver's set-up before its first ReadTree.
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/command_line/screen_rows.hpp"
 #include "host/shell/key_binding.hpp"
 #include "host/shell/shell_init.hpp"
 
@@ -102,6 +103,13 @@ Done SetRows(const std::string &value, Options &out) {
   return {};
 }
 
+Done SetScreen(const std::string &value, Options &out) {
+  out.Screen = ParseTextSize(value);
+  if (out.Screen) return {};
+  return Fail("--screen: '" + value +
+              "' is not COLUMNSxROWS from 80x25 up (120x40, 132x60)");
+}
+
 Done SetInit(const std::string &value, Options &out) {
   if (!KnownShell(value))
     return Fail("--init: '" + value + "' is not bash, zsh, fish or posix");
@@ -138,9 +146,10 @@ const struct {
 const struct {
   const char *Name;
   SetOption Set;
-} Valued[] = {{"--drive", SetDrive}, {"--adapter", SetAdapter},
-              {"--mode", SetMode},   {"--rows", SetRows},
-              {"--init", SetInit},   {"--cmd", SetCmd}};
+} Valued[] = {{"--drive", SetDrive},   {"--adapter", SetAdapter},
+              {"--mode", SetMode},     {"--rows", SetRows},
+              {"--screen", SetScreen}, {"--init", SetInit},
+              {"--cmd", SetCmd}};
 
 // One "--name", "--name=value" or "--name value" at args[i]; i moves past
 // a value taken from the next word.
@@ -272,8 +281,11 @@ Options:
   --adapter KIND    mda, cga, ega or vga (default vga)
   --mode N          BIOS text mode of the caller's screen: 0-3, or 7 on mda
   --font8x8         start the caller's screen in its 43/50-row mode
-  --rows N          25, 43 or 50 rows (default: the most the terminal
-                    holds, as /50 gives them; /50 itself: 43 or 50)
+  --screen CxR      the PC screen's columns and rows, from 80x25 up
+                    (default: the terminal's size, as an SVGA card's
+                    text modes; 80x25 is the PC's own)
+  --rows N          the PC's own 80 columns in 25, 43 or 50 rows (as /50
+                    gives them; /50 itself: 43 or 50)
   --color[=WHEN]    auto (default; NO_COLOR turns colour off), always, never
   --init SHELL      print the shell function for bash, zsh, fish or posix
                     (sh, dash, ksh), with Tab completion for it and dirpick
@@ -292,8 +304,9 @@ Options:
   --hidden          show folders whose names start with a dot (the key .
                     turns them on and off)
   --dos-names       show the PC's screen as it is: 8.3 names in the tree
-                    and the path strip, no drive list at the prompt (by
-                    default the folders' real names are drawn over them)
+                    and the path strip, no drive list at the prompt, the
+                    PC's own 80 columns (by default the folders' real
+                    names are drawn over them)
   --recent          list the folders picked before, most recent first:
                     picks, last pick and folder, apart by tabs
   --no-history      neither remember this pick nor rank folders by the

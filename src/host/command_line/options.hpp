@@ -19,6 +19,7 @@ struct Options {
   std::optional<uint8_t> Mode; // default: 3, or 7 on an MDA
   bool Font8x8 = false;
   std::optional<int> Rows; // --rows 25, 43 or 50; default: what fits
+  std::optional<emu::TextSize> Screen; // --screen COLSxROWS
   ColourChoice Colour = ColourChoice::Auto;
   std::string InitShell;          // --init: print a shell function
   std::string CommandName = "dp"; // --cmd: its name

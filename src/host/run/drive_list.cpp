@@ -13,7 +13,7 @@ namespace {
 // it, above the row where a refusal shows (row 24), on every screen.
 constexpr int PromptRow = 11, FirstRow = 14, LastRow = 22;
 constexpr int PerColumn = LastRow - FirstRow - 1;
-constexpr int Gap = 2, Widest = 76; // inside the screen's 80 columns
+constexpr int Gap = 2, Margin = 4; // 76 columns wide at most on 80
 const char PromptText[] = "Type a letter from A - ";
 
 // Where the prompt's text starts on its row; -1 when it is not shown.
@@ -55,7 +55,8 @@ void AddDriveList(emu::Pc &pc, Overlay &out, const std::string &home) {
   int count = static_cast<int>(entries.size());
   int columns = (count + PerColumn - 1) / PerColumn;
   int rows = (count + columns - 1) / columns;
-  int width = std::min(longest, (Widest - 2 - Gap * (columns - 1)) / columns);
+  const int widest = pc.Columns() - Margin;
+  int width = std::min(longest, (widest - 2 - Gap * (columns - 1)) / columns);
   int inside = columns * width + Gap * (columns - 1) + 2;
   int left = (pc.Columns() - inside - 2) / 2;
   uint8_t attr = static_cast<uint8_t>(pc.Cell(prompt, PromptRow) >> 8);

@@ -376,8 +376,10 @@ std::size_t NodeLimitForMemory() {
 // The PC the program runs on, as the options and the terminal's rows ask;
 // fails when it cannot be that PC.
 Outcome<std::unique_ptr<emu::Pc>> MakePc(const Options &options) {
+  ScreenAsked asked{options.Adapter, options.Rows, options.Screen,
+                    options.DosNames};
   Outcome<ScreenRows> screen =
-      ChooseRows(options.Adapter, options.Rows, options.Words, TerminalLines());
+      ChooseScreen(asked, options.Words, TerminalSizeNow());
   if (!screen) return screen.TakeFailure();
   std::vector<std::string> words = options.Words;
   if (screen->AddFontWord) words.insert(words.begin(), "/50");
@@ -386,6 +388,7 @@ Outcome<std::unique_ptr<emu::Pc>> MakePc(const Options &options) {
   config.Mode = options.Mode ? *options.Mode
                              : (options.Adapter == emu::Adapter::Mda ? 7 : 3);
   config.Font8x8 = options.Font8x8;
+  config.Text = screen->Text;
   config.RecordVideo = false;
   config.NodeLimit = NodeLimitForMemory();
   std::unique_ptr<emu::Pc> pc;

@@ -8,8 +8,6 @@
 namespace host {
 namespace {
 
-// The strip's text, "Selected path is " and the path, in columns 5 to 74.
-constexpr int StripColumn = 4, StripRow = 1, StripWidth = 70;
 const std::string StripLead = "Selected path is ";
 // After the name of a folder with subfolders too deep for DOS.
 const char LeftOutMark[] = " \u25B8";
@@ -72,14 +70,15 @@ void AddStrip(emu::Pc &pc, Overlay &out, NodeRef selected) {
   if (path.size() == 2) path.push_back('\\');
   for (char &c : path)
     if (c == '/') c = '\\';
+  const int width = StripWidth(), left = StripLeft(), row = StripRow - 1;
   DisplayText text = DisplayCells(StripLead);
-  DisplayText shown = CutMiddle(DisplayCells(path), StripWidth - Columns(text));
+  DisplayText shown = CutMiddle(DisplayCells(path), width - Columns(text));
   text.insert(text.end(), shown.begin(), shown.end());
-  uint8_t attr = AttrAt(pc, StripColumn, StripRow);
-  int pad = StripWidth - Columns(text);
-  for (int x = 0; x < StripWidth; ++x)
-    out.Put(StripRow, StripColumn + x, L' ', attr);
-  out.Put(StripRow, StripColumn + pad / 2, text, attr);
+  uint8_t attr = AttrAt(pc, left, row);
+  int pad = width - Columns(text);
+  for (int x = 0; x < width; ++x)
+    out.Put(row, left + x, L' ', attr);
+  out.Put(row, left + pad / 2, text, attr);
 }
 
 } // namespace

@@ -18,7 +18,8 @@ Regs Video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
   return r;
 }
 
-constexpr uint16_t RowsOffset = 0x84; // rows - 1, EGA and later
+constexpr uint16_t RowsOffset = 0x84;   // rows - 1, EGA and later
+constexpr uint16_t HeightOffset = 0x85; // scan lines a character, EGA on
 
 } // namespace
 
@@ -44,6 +45,10 @@ uint8_t BiosGetRows() {
   uint8_t last = dos::FarPeekByte(dos::BiosDataSeg, RowsOffset);
   if (last < 24 || last > 59) return 25;
   return last + 1;
+}
+
+uint8_t BiosGetCharHeight() {
+  return dos::FarPeekByte(dos::BiosDataSeg, HeightOffset);
 }
 
 void BiosSetCursorShape(uint8_t start, uint8_t end) {

@@ -185,7 +185,9 @@ def case_a_long_real_path_is_shortened_in_the_middle(ws):
     parts = ["Проекты", "клиенты-и-партнёры", "большой-портал", "версия-2",
              "финал"]
     ws.dir("/".join(parts))
-    run = Run(ws, ["--drive", "C=" + ws.root], dos_names=False)
+    # The PC's own 80 columns: a strip of 70.
+    run = Run(ws, ["--drive", "C=" + ws.root, "--screen", "80x25"],
+              dos_names=False)
     run.pane.wait_for(TREE_SHOWN)
     run.pane.keys("End")
     screen = run.pane.wait_for("\\версия-2\\финал")

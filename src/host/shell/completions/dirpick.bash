@@ -31,6 +31,7 @@ _dirpick() {
   --adapter) COMPREPLY=($(compgen -W 'mda cga ega vga' -- "$cur")); return ;;
   --mode) COMPREPLY=($(compgen -W '0 1 2 3 7' -- "$cur")); return ;;
   --rows) COMPREPLY=($(compgen -W '25 43 50' -- "$cur")); return ;;
+  --screen) COMPREPLY=($(compgen -W '80x25 80x43 80x50 132x43 132x60' -- "$cur")); return ;;
   --init) COMPREPLY=($(compgen -W 'bash zsh fish posix' -- "$cur")); return ;;
   --cmd) return ;;
   --bind) COMPREPLY=($(compgen -W 'alt-j' -- "$cur")); return ;;
@@ -45,7 +46,7 @@ _dirpick() {
   --color=* | --colour=*)
     COMPREPLY=($(compgen -W 'auto always never' -- "${cur#*=}")) ;;
   -*)
-    COMPREPLY=($(compgen -W '--drive --adapter --mode --font8x8 --rows
+    COMPREPLY=($(compgen -W '--drive --adapter --mode --font8x8 --rows --screen
       --color --colour --follow --from-root --dos-names --hidden --no-ignore --init
       --cmd --bind --null --recent --no-history -h --help
       --version' -- "$cur")) ;;

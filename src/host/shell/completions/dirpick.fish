@@ -7,6 +7,7 @@ complete -c dirpick -l adapter -x -a 'mda cga ega vga' -d 'the emulated video ad
 complete -c dirpick -l mode -x -a '0 1 2 3 7' -d 'BIOS text mode of the starting screen'
 complete -c dirpick -l font8x8 -d 'start that screen in its 43/50-row mode'
 complete -c dirpick -l rows -x -a '25 43 50' -d 'rows of the PC screen'
+complete -c dirpick -l screen -x -a '80x25 80x43 80x50 132x43 132x60' -d 'columns and rows of the PC screen'
 complete -c dirpick -l color -d 'use colour (--color=auto|always|never)'
 complete -c dirpick -l colour -d 'use colour (--colour=auto|always|never)'
 complete -c dirpick -n 'string match -qr -- "^--colou?r=" (commandline -ct)' \

@@ -36,6 +36,9 @@ void BiosLoadFont8x8() {
 uint8_t BiosGetRows() {
   return Video().BiosRows();
 }
+uint8_t BiosGetCharHeight() {
+  return Video().CharHeight();
+}
 void BiosSetCursorShape(uint8_t start, uint8_t end) {
   Video().SetShape(start, end);
 }

@@ -36,7 +36,32 @@ void Pc::Impl::Idle(Pc &pc) {
     if (Drive *drive = Dos.DriveAt(letter)) drive->MayHaveChanged();
 }
 
+std::size_t VideoMemoryBytes(Adapter kind) {
+  switch (kind) {
+  case Adapter::Mda:
+    return 4 * 1024;
+  case Adapter::Cga:
+    return 16 * 1024;
+  default:
+    return 32 * 1024;
+  }
+}
+
+bool HasTextSize(Adapter kind, TextSize size) {
+  if (size == PcText) return true;
+  if (kind != Adapter::Ega && kind != Adapter::Vga) return false;
+  return size.Columns >= PcText.Columns && size.Rows >= PcText.Rows &&
+         2u * size.Columns * size.Rows <= VideoMemoryBytes(kind);
+}
+
 Pc::Pc(const Config &config) : impl_(std::make_unique<Impl>(config)) {
+  if (!HasTextSize(config.Kind, config.Text)) {
+    char message[96];
+    std::snprintf(message, sizeof message, "the %s has no %ux%u text mode",
+                  AdapterName(config.Kind), config.Text.Columns,
+                  config.Text.Rows);
+    throw std::invalid_argument(message);
+  }
   if (!impl_->Video.HasMode(config.Mode)) {
     char message[64];
     std::snprintf(message, sizeof message, "the %s has no video mode %02Xh",

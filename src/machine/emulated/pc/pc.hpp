@@ -20,6 +20,24 @@ namespace emu {
 
 enum class Adapter { Mda, Cga, Ega, Vga };
 
+// The size of the 80-column colour text modes (BIOS modes 2 and 3) of an
+// EGA or a VGA: 80x25 as IBM built them, or as wide and tall as the
+// adapter's video memory holds, as the text modes of SVGA cards were
+// (132x43, 132x60 and their kin). The 8x8 font still gives 43 or 50 rows.
+struct TextSize {
+  uint8_t Columns = 80;
+  uint8_t Rows = 25;
+  bool operator==(const TextSize &) const = default;
+};
+constexpr TextSize PcText{80, 25};
+
+// The bytes of video memory each adapter has: 4 KiB on an MDA, 16 KiB on
+// a CGA, 32 KiB at B800h on an EGA or a VGA. A text screen of columns x
+// rows takes twice as many bytes.
+std::size_t VideoMemoryBytes(Adapter kind);
+// Whether the adapter has text modes 2 and 3 in that size.
+bool HasTextSize(Adapter kind, TextSize size);
+
 // How one access to video memory happened, so the retrace discipline of the
 // screen writer can be checked. The program's own accesses (VideoPoke,
 // VideoPeek and the block moves) are recorded, writes and reads alike, on
@@ -56,14 +74,16 @@ class Pc {
 public:
   struct Config {
     Adapter Kind = Adapter::Vga;
-    uint8_t Mode = 3;     // BIOS mode at power-on of the caller's session
-    bool Font8x8 = false; // start in the 43/50-row mode
+    uint8_t Mode = 3;       // BIOS mode at power-on of the caller's session
+    bool Font8x8 = false;   // start in the 43/50-row mode
+    TextSize Text = PcText; // modes 2 and 3 of an EGA or a VGA
     std::size_t NodeLimit = 1u << 20; // records node memory can hold
     bool RecordVideo = true; // keep VideoWrites/VideoReads (tests); a long
                              // interactive session turns it off
   };
 
-  // Throws std::invalid_argument for a mode the adapter does not have.
+  // Throws std::invalid_argument for a mode or a text size the adapter
+  // does not have.
   explicit Pc(const Config &config);
   ~Pc();
 

@@ -13,7 +13,8 @@ namespace emu {
 
 struct Pc::Impl {
   explicit Impl(const Config &config)
-      : Video(config.Kind, config.RecordVideo), Nodes(config.NodeLimit) {}
+      : Video(config.Kind, config.RecordVideo, config.Text),
+        Nodes(config.NodeLimit) {}
 
   // Waits for a key: the idle hook must push one or throw.
   void Idle(Pc &pc);

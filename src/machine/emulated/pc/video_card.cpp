@@ -9,21 +9,16 @@ namespace {
 constexpr uint16_t Blank = 0x0720;
 constexpr uint32_t HangPolls = 1000000;
 
-std::size_t MemorySize(Adapter kind) {
-  switch (kind) {
-  case Adapter::Mda:
-    return 4 * 1024;
-  case Adapter::Cga:
-    return 16 * 1024;
-  default:
-    return 32 * 1024;
-  }
+// The modes whose size the card was built with.
+bool SizedMode(uint8_t mode) {
+  return mode == 2 || mode == 3;
 }
 
 } // namespace
 
-VideoCard::VideoCard(Adapter kind, bool record)
-    : kind_(kind), record_(record), memory_(MemorySize(kind)) {
+VideoCard::VideoCard(Adapter kind, bool record, TextSize text)
+    : kind_(kind), record_(record), text_(text),
+      memory_(VideoMemoryBytes(kind)) {
   SetMode(kind == Adapter::Mda ? 7 : 3);
 }
 
@@ -54,6 +49,9 @@ uint8_t VideoCard::Columns() const {
   case 0x0D:
   case 0x13:
     return 40;
+  case 2:
+  case 3:
+    return text_.Columns;
   default:
     return 80;
   }
@@ -64,11 +62,17 @@ uint8_t VideoCard::BiosRows() const {
   return rows_;
 }
 
+uint8_t VideoCard::CharHeight() const {
+  if (font8x8_ || kind_ == Adapter::Cga) return 8;
+  return kind_ == Adapter::Vga ? 16 : 14;
+}
+
 void VideoCard::SetMode(uint8_t mode) {
   if (!HasMode(mode)) return;
   mode_ = mode;
   font8x8_ = false;
   rows_ = (mode == 0x11 || mode == 0x12) ? 30 : 25;
+  if (SizedMode(mode)) rows_ = text_.Rows;
   uint16_t fill = TextMode() ? Blank : 0;
   for (std::size_t i = 0; i + 1 < memory_.size(); i += 2)
     SetWord(static_cast<uint32_t>(i), fill);

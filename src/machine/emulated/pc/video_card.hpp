@@ -3,6 +3,8 @@
 //
 // Only display page 0 exists. Text cells are stored as the adapter does,
 // character byte then attribute byte, row after row at the mode's width.
+// Modes 2 and 3 have the text size the card was built with (80x25, or an
+// SVGA card's wider and taller text).
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,8 @@ namespace emu {
 
 class VideoCard {
 public:
-  VideoCard(Adapter kind, bool record);
+  // text: the size of modes 2 and 3, one HasTextSize allows.
+  VideoCard(Adapter kind, bool record, TextSize text = PcText);
 
   Adapter Kind() const { return kind_; }
   uint16_t Segment() const { return kind_ == Adapter::Mda ? 0xB000 : 0xB800; }
@@ -34,6 +37,9 @@ public:
   // readers take as 25 rows.
   uint8_t BiosRows() const;
   bool Font8x8() const { return font8x8_; }
+  // Scan lines a character, as 0040:0085 tells: 8 with the 8x8 font (and
+  // on a CGA), else 14 (MDA, EGA) or 16 (VGA).
+  uint8_t CharHeight() const;
 
   uint8_t CursorColumn() const { return cursorColumn_; }
   uint8_t CursorRow() const { return cursorRow_; }
@@ -86,6 +92,7 @@ private:
 
   Adapter kind_;
   bool record_;
+  TextSize text_;
   std::vector<uint8_t> memory_;
   uint8_t mode_ = 3;
   uint8_t rows_ = 25;

@@ -2,6 +2,8 @@
 // teletype, the status port and the record of video memory accesses.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "machine/machine.hpp"
 #include "machine_support.hpp"
 
@@ -221,6 +223,96 @@ TEST(VideoMemory, BlockMovesAreOneRecordAndWrongSegmentsReachNothing) {
   EXPECT_EQ(pc->Cell(0, 0), 0x0720);
   EXPECT_EQ(back[2], 0x0743);
   EXPECT_EQ(pc->Cell(2, 1), 0x0743);
+}
+
+} // namespace
+
+namespace {
+
+std::unique_ptr<emu::Pc> SizedPc(emu::TextSize text, uint8_t mode = 3) {
+  emu::Pc::Config config;
+  config.Text = text;
+  config.Mode = mode;
+  auto pc = std::make_unique<emu::Pc>(config);
+  pc->Install();
+  return pc;
+}
+
+TEST(SizedText, ModesTwoAndThreeHaveTheSizeTheCardWasBuiltWith) {
+  const struct {
+    emu::TextSize Text;
+    uint8_t Mode;
+    uint8_t Columns, Rows;
+  } cases[] = {
+      {{97, 31}, 3, 97, 31},
+      {{97, 31}, 2, 97, 31},
+      {{200, 60}, 3, 200, 60},
+      {{255, 64}, 3, 255, 64},
+      {{80, 204}, 3, 80, 204},
+      {{120, 40}, 1, 40, 25}, // the 40-column modes stay as they are
+      {{120, 40}, 0, 40, 25},
+  };
+  for (const auto &c : cases) {
+    auto pc = SizedPc(c.Text, c.Mode);
+    std::string what = std::to_string(c.Text.Columns) + "x" +
+                       std::to_string(c.Text.Rows) + " mode " +
+                       std::to_string(c.Mode);
+    EXPECT_EQ(BiosGetColumns(), c.Columns) << what;
+    EXPECT_EQ(BiosGetRows(), c.Rows) << what;
+    // Rows follow each other at the mode's width in video memory, and the
+    // last cell of the screen is in it.
+    pc->SetCell(c.Columns - 1, c.Rows - 1, 0x1E5A);
+    std::size_t last = (std::size_t(c.Columns) * c.Rows - 1) * 2;
+    EXPECT_EQ(pc->VideoMemory()[last], 0x5A) << what;
+    EXPECT_EQ(VideoPeek(0xB800, static_cast<uint16_t>(last)), 0x1E5A) << what;
+    BiosSetMode(3);
+    EXPECT_EQ(BiosGetColumns(), c.Text.Columns) << what << ": mode 3 again";
+    EXPECT_EQ(BiosGetRows(), c.Text.Rows) << what << ": mode 3 again";
+  }
+}
+
+TEST(SizedText, TeletypeAndScrollingUseTheWholeWidth) {
+  auto pc = SizedPc({97, 31});
+  BiosSetCursorPos(96, 30);
+  BiosTeletype('A'); // the last cell: the screen scrolls up a row
+  EXPECT_EQ(pc->Cell(96, 29) & 0xFF, 'A');
+  EXPECT_EQ(BiosGetCursorColumn(), 0);
+  EXPECT_EQ(BiosGetCursorRow(), 30);
+  pc->SetCell(96, 10, 0x0742);
+  BiosScrollUp(0, 0x17, 0, 0, 255, 255); // corners past the screen
+  EXPECT_EQ(pc->Cell(96, 10), 0x1720);
+  EXPECT_EQ(pc->Cell(96, 30), 0x1720);
+  EXPECT_EQ(BiosGetCharHeight(), 16) << "its own characters, not 8x8";
+  BiosLoadFont8x8(); // the 8x8 font: 50 rows of the same width
+  EXPECT_EQ(BiosGetRows(), 50);
+  EXPECT_EQ(BiosGetColumns(), 97);
+  EXPECT_EQ(BiosGetCharHeight(), 8);
+}
+
+TEST(SizedText, OnlyAnEgaOrAVgaHasItAndOnlyAsFarAsItsMemoryHolds) {
+  const struct {
+    emu::Adapter Kind;
+    emu::TextSize Text;
+    bool Has;
+  } cases[] = {
+      {Adapter::Vga, {80, 25}, true},   {Adapter::Mda, {80, 25}, true},
+      {Adapter::Cga, {80, 25}, true},   {Adapter::Vga, {255, 64}, true},
+      {Adapter::Ega, {128, 128}, true}, {Adapter::Vga, {255, 65}, false},
+      {Adapter::Vga, {79, 25}, false},  {Adapter::Vga, {120, 24}, false},
+      {Adapter::Cga, {81, 25}, false},  {Adapter::Mda, {80, 26}, false},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(emu::HasTextSize(c.Kind, c.Text), c.Has)
+        << int(c.Text.Columns) << "x" << int(c.Text.Rows);
+    emu::Pc::Config config;
+    config.Kind = c.Kind;
+    config.Mode = c.Kind == Adapter::Mda ? 7 : 3;
+    config.Text = c.Text;
+    if (c.Has)
+      EXPECT_NO_THROW(emu::Pc{config});
+    else
+      EXPECT_THROW(emu::Pc{config}, std::invalid_argument);
+  }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // DOS services (int 21h) on a real DOS.
+#include "machine/dos/caller_display.hpp"
 #include "machine/dos/interrupts.hpp"
 #include "machine/dos/node_memory.hpp"
 #include "machine/dos/vectors.hpp"
@@ -93,6 +94,7 @@ uint8_t DosCommandTail(char *tail) {
 
 void DosExit(uint8_t code) {
   dos::ReleaseNodeMemory();
+  if (RestoreCallerDisplay) RestoreCallerDisplay(code);
   dos::RestoreVectors();
   Regs r;
   r.ax = static_cast<uint32_t>(0x4C00 | code);

@@ -1,5 +1,6 @@
 // The C++ side of start-up (after start.S has checked the machine, set the
 // stack and cleared .bss) and the interrupt vectors the program takes over.
+#include "machine/dos/caller_display.hpp"
 #include "machine/dos/interrupts.hpp"
 #include "machine/dos/vectors.hpp"
 #include "machine/machine.hpp"
@@ -78,6 +79,7 @@ void RestoreVectors() {
 } // namespace dos
 
 extern "C" [[noreturn]] void DosStart() {
+  if (SaveCallerDisplay) SaveCallerDisplay();
   dos::HookVectors();
   for (Initializer *init = __init_array_start; init != __init_array_end; ++init)
     (*init)();

@@ -43,6 +43,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SCENARIO_LISTS = (os.path.join(dr.SOURCE, "tests", "scenarios", "scenarios.txt"),
                   os.path.join(HERE, "scenarios.txt"))
 ADAPTER_OF = {"vgaonly": "vga", "ega": "ega", "cga": "cga", "hercules": "mda"}
+# Machines outside the matrix, run by tests of their own: an S3 card is a
+# VGA to the program.
+OTHER_ADAPTERS = {"svga_s3": "vga"}
 
 
 def load_scenarios(lists=SCENARIO_LISTS):
@@ -120,7 +123,7 @@ def caller_screen(mode, font8x8, machine):
     the screen, the ones below the session blank."""
     lines = ["C:\\>ver", "", "MS-DOS Version 6.22", "", "C:\\>cd tools", "", "C:\\TOOLS>dirpick"]
     columns = 40 if mode in (0, 1) else 80
-    rows = FONT_ROWS[machine] if font8x8 else 25
+    rows = FONT_ROWS.get(machine, 50) if font8x8 else 25
     cells = [0x0720] * (rows * columns)
     for row, text in enumerate(lines):
         for col, ch in enumerate(text):
@@ -136,7 +139,8 @@ def run_emu(emu, options, words, machine, caller, workdir):
     screen_file = os.path.join(workdir, "caller.txt")
     with open(screen_file, "w", encoding="utf-8") as f:
         f.write(caller.text())
-    args = [emu, "--fixture", options["--fixture"], "--adapter", ADAPTER_OF[machine],
+    adapter = ADAPTER_OF.get(machine) or OTHER_ADAPTERS[machine]
+    args = [emu, "--fixture", options["--fixture"], "--adapter", adapter,
             "--mode", str(caller.mode & 0xFF), "--screen", screen_file, "--screens", screens_dir]
     if caller.mode >= 0x100:
         args.append("--font8x8")
@@ -277,8 +281,9 @@ def main():
         for name, machine in pairs(load_scenarios()):
             print(f"{name} {machine}")
         return 0
-    if args.machine not in ADAPTER_OF:
-        parser.error("give a scenario and a machine: " + ", ".join(ADAPTER_OF))
+    if args.machine not in ADAPTER_OF and args.machine not in OTHER_ADAPTERS:
+        parser.error("give a scenario and a machine: "
+                     + ", ".join(list(ADAPTER_OF) + list(OTHER_ADAPTERS)))
     try:
         problems, workdir = conform(args.build, args.scenario, args.machine, args.out, args.cycles,
                                     args.emu, args.emulator,

@@ -31,7 +31,8 @@ import fixture_image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
-MACHINES = ("vgaonly", "ega", "cga", "hercules")
+MACHINES = ("vgaonly", "ega", "cga", "hercules")  # the matrix's
+OTHER_MACHINES = ("svga_s3",)  # an S3 card with its VESA BIOS
 EMULATORS = ("dosbox", "dosbox-x")
 DOSBOX_X = os.path.join(HERE, "dosbox_x", "run.js")
 DONE_MARKER = "DIRPICK-SESSION-DONE"  # the DOSBox-X session's last line
@@ -151,7 +152,8 @@ def parse_screen(text):
 # ---- what KEYFEED writes ----
 
 SNAP = struct.Struct("<6B4BHIB")  # mode rows col row start end window*4 seg ticks columns
-RESULT = struct.Struct("<4sHBBBBBBI" + SNAP.format[1:] + "B16H" + "HHBHHBBHH")
+RESULT = struct.Struct("<4sHBBBBBBI" + SNAP.format[1:] + "B16H" + "HHBHHBBHH"
+                       + SNAP.format[1:])
 NO_XMS = 0xFFFF  # KEYFEED's free-XMS figure when there is no driver
 DRIVE = struct.Struct("<cH64s")
 SCREEN_CELLS = 50 * 80  # a whole screen in the plan and in the result
@@ -180,6 +182,7 @@ class DosRun:
     # started before the program and one started after it find.
     conv_before: int = 0
     conv_after: int = 0
+    start: Screen = None  # the caller's screen as KEYFEED set it up (no cells)
 
     def memory_problems(self):
         """The program must give back every block of extended and of
@@ -220,6 +223,7 @@ def parse_result(data):
                  fault=(fault_cs, fault_ip) if fault else None,
                  a20_before=a20_before, a20_after=a20_after,
                  conv_before=conv_before, conv_after=conv_after)
+    run.start = _screen_of(fields[48:61], [])
     at = RESULT.size
     for _ in range(drives):
         letter, error, path = DRIVE.unpack_from(data, at)
@@ -284,13 +288,26 @@ def window_offsets(elf):
                    "reports its console as the harness reads it")
 
 
-def write_plan(path, keys, typeahead, capture_rows, caller, offsets):
-    """The caller's screen, when given, is set up in its own mode first."""
-    plan = struct.pack("<4sBB4BHH4HBB", b"KFP1", capture_rows, 1 if caller else 0,
+@dataclass
+class CallerSetup:
+    """How KEYFEED sets up a caller the program does not set up itself:
+    the VGA's scan lines before the mode (12h/30h's AL), a ROM font after
+    it (11h 8x14, 12h 8x8, 14h 8x16), or a VESA mode instead (4F02h)."""
+    scan_lines: int = 0xFF
+    rom_font: int = 0
+    vesa: int = 0
+
+
+def write_plan(path, keys, typeahead, capture_rows, caller, offsets, setup=None):
+    """The caller's screen, when given, is set up in its own mode first
+    (and as setup says, when given: its rows then come from the BIOS)."""
+    setup = setup or CallerSetup()
+    plan = struct.pack("<4sBB4BHH4HBBBBH", b"KFP1", capture_rows, 1 if caller else 0,
                        *(caller.cursor[0] - 1, caller.cursor[1] - 1) if caller else (0, 0),
                        *(caller.shape if caller else (0, 0)), len(typeahead), len(keys), *offsets,
                        caller.mode & 0xFF if caller else 0xFF,
-                       1 if caller and caller.mode >= 0x100 else 0)
+                       1 if caller and caller.mode >= 0x100 and setup == CallerSetup() else 0,
+                       setup.scan_lines, setup.rom_font, setup.vesa)
     plan += struct.pack(f"<{len(typeahead)}H", *typeahead) + struct.pack(f"<{len(keys)}H", *keys)
     if caller:
         cells = caller.cells[:caller.rows * caller.columns][:SCREEN_CELLS]
@@ -390,12 +407,12 @@ def run_dosbox(workdir, machine, cycles, images, timeout, emulator="dosbox", cpu
 
 def run_dos(com, keyfeed, fixture_path, keys="", typeahead="", words=(), machine="vgaonly",
             caller=None, cycles=20000, timeout=120, workdir=None, elf=None, emulator="dosbox",
-            floppy=None, memory=None):
+            floppy=None, memory=None, setup=None):
     """Runs one scenario; returns a DosRun. With floppy (an image holding
     DIRPICK.COM), the program runs from that floppy as A: instead of from
     Y:. memory: (memsize in MB, XMS on), as dosbox_config takes it."""
-    if machine not in MACHINES:
-        raise RunError(f"machine must be one of {', '.join(MACHINES)}")
+    if machine not in MACHINES + OTHER_MACHINES:
+        raise RunError(f"machine must be one of {', '.join(MACHINES + OTHER_MACHINES)}")
     with open(fixture_path, encoding="utf-8") as f:
         fixture = fixture_image.parse_fixture(f.read(), fixture_path)
     own = workdir is None
@@ -417,7 +434,7 @@ def run_dos(com, keyfeed, fixture_path, keys="", typeahead="", words=(), machine
         key_list, ahead = key_words(keys), key_words(typeahead)
         capture_rows = 50 if "/50" in words or (caller and caller.mode >= 0x100) else 25
         write_plan(os.path.join(ydir, "PLAN.BIN"), key_list, ahead, capture_rows, caller,
-                   window_offsets(elf))
+                   window_offsets(elf), setup)
         with open(os.path.join(ydir, "RUN.BAT"), "w", newline="") as f:
             f.write(_batch(fixture, words, program))
         run_dosbox(workdir, machine, cycles, images, timeout, emulator, memory=memory)

@@ -86,6 +86,13 @@ struct PlanHeader {
   uint16_t WindowOffsets[4];
   uint8_t StartMode; // the caller's BIOS mode, FFh: leave the mode as it is
   uint8_t Font8x8;   // then load the 8x8 font
+  // Callers the program does not set up itself: the VGA's scan lines
+  // chosen before the mode (12h/30h's AL; FFh: none), a ROM font loaded
+  // after it (11h 8x14, 12h 8x8, 14h 8x16; 0: none), a VESA mode set
+  // instead of StartMode (4F02h; 0: none).
+  uint8_t ScanLines;
+  uint8_t RomFont;
+  uint16_t VesaMode;
 } __attribute__((packed));
 
 struct SnapshotHeader {
@@ -119,6 +126,8 @@ struct ResultHeader {
   // The largest free block of conventional memory in paragraphs, as
   // KEYFEED M found it and as the dump finds it; 0: not noted.
   uint16_t ConvBefore, ConvAfter;
+  // The caller's screen as set up at install, before the program ran.
+  SnapshotHeader Start;
 } __attribute__((packed));
 
 struct DriveRecord {
@@ -145,6 +154,7 @@ struct State {
   uint8_t A20Before;
   uint16_t WindowOffsets[4];
   uint16_t ConvBefore;
+  SnapshotHeader Start;
   uint16_t Script[MaxKeys];
 } KeyFeed;
 
@@ -430,6 +440,23 @@ void OnKeyRequest() {
 
 namespace {
 
+void Video(uint16_t ax, uint16_t bx) {
+  Regs r;
+  r.ax = ax;
+  r.bx = bx;
+  Interrupt<0x10>(r);
+}
+
+void SetCallerMode(const PlanHeader &plan) {
+  if (plan.ScanLines != 0xFF) Video(0x1200 | plan.ScanLines, 0x30);
+  if (plan.VesaMode)
+    Video(0x4F02, plan.VesaMode);
+  else if (plan.StartMode != 0xFF)
+    BiosSetMode(plan.StartMode);
+  if (plan.Font8x8) BiosLoadFont8x8();
+  if (plan.RomFont) Video(0x1100 | plan.RomFont, 0);
+}
+
 // The snapshots of a script do not fit: how much they need, how much is
 // free (paragraphs).
 [[noreturn]] void RefuseScript(uint16_t keys, uint32_t freeParagraphs) {
@@ -480,8 +507,7 @@ void FreeEnvironment() {
   KeyFeed.CaptureRows = plan.CaptureRows;
   for (int i = 0; i < 4; ++i)
     KeyFeed.WindowOffsets[i] = plan.WindowOffsets[i];
-  if (plan.StartMode != 0xFF) BiosSetMode(plan.StartMode);
-  if (plan.Font8x8) BiosLoadFont8x8();
+  SetCallerMode(plan);
   if (plan.HasScreen) {
     // Row by row in the mode's own width (40 or 80 cells), every row.
     if (ReadFile(file, Buffer, ScreenCells * 2) != ScreenCells * 2)
@@ -492,6 +518,7 @@ void FreeEnvironment() {
     BiosSetCursorShape(plan.ShapeStart, plan.ShapeEnd);
   }
   CloseFile(file);
+  KeyFeed.Start = ScreenState();
 
   // Room for one snapshot per scripted key, and the one where it ran out.
   KeyFeed.SnapshotParagraphs = static_cast<uint16_t>(
@@ -589,6 +616,7 @@ uint16_t ResidentSegment() {
   result.A20Before = seen.A20Before;
   result.A20After = A20();
   result.ConvBefore = seen.ConvBefore;
+  result.Start = seen.Start;
   result.ConvAfter = LargestFreeBlock();
   dos::FarRead(resident, static_cast<uint16_t>(NearOffset(&FaultSeen)),
                &result.Fault, 1);

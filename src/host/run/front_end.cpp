@@ -89,6 +89,13 @@ HostDriveSettings ScanSettings(const Options &options) {
   return scan;
 }
 
+// What the user did, as a gesture; none for nothing.
+std::optional<Gesture> GestureOf(const Terminal::Input &in) {
+  if (in.Word) return Gesture::Pressed(*in.Word, in.Char);
+  if (in.Char) return Gesture::Typed(in.Char);
+  return in.Mouse;
+}
+
 class Session {
 public:
   Session(emu::Pc &pc, Terminal &terminal, const Options &options)
@@ -159,11 +166,7 @@ public:
   // rest one at each of its next waits, without drawing in between. False
   // when it does nothing. now: when it was typed.
   bool Give(const Terminal::Input &in, Clock::time_point now) {
-    std::optional<Gesture> gesture = in.Mouse;
-    if (in.Word)
-      gesture = Gesture::Pressed(*in.Word, in.Char);
-    else if (in.Char)
-      gesture = Gesture::Typed(in.Char);
+    std::optional<Gesture> gesture = GestureOf(in);
     if (!gesture) return false;
     std::vector<uint16_t> keys;
     if (search_.Take(*gesture, keys) && keys.empty()) {
@@ -224,6 +227,9 @@ public:
     else if (!options_.FromRoot)
       keys = sequences_.OpenAt(pc_.CurrentDir(pc_.CurrentDrive()));
     if (place.Pick) keys.push_back(emu::key::Enter);
+    // A folder chosen in the search line while the tree was read.
+    if (std::vector<uint16_t> chosen = search_.TakeChosen(); !chosen.empty())
+      keys = chosen;
     pending_.insert(pending_.begin(), keys.begin(), keys.end());
   }
 
@@ -272,9 +278,13 @@ public:
   void Reading() {
     auto now = std::chrono::steady_clock::now();
     progress_.FolderRead(now);
-    if (now - lastShown_ < std::chrono::milliseconds(100)) return;
+    // While the search line is open it follows each key and the folders
+    // read, within a frame.
+    auto pause = std::chrono::milliseconds(search_.LineOpen() ? 15 : 100);
+    if (now - lastShown_ < pause) return;
     lastShown_ = now;
     TakeTypeahead();
+    if (search_.Refresh()) Show();
     bool noteChanged = ShowNote();
     if (pc_.VideoGeneration() == shownGeneration_ && !noteChanged) return;
     shownGeneration_ = pc_.VideoGeneration();
@@ -310,6 +320,13 @@ public:
   // taken one at each of the program's next waits, in a tree after the
   // move to the start folder, each as if typed then (End, letters, . and
   // the mouse too). Ctrl-C ends dirpick at once.
+  // "/" typed while the tree is read (before any other key) opens the
+  // search line on what is read so far, and the keys typed on go to it.
+  bool TakeWhileReading(const Terminal::Input &in) {
+    std::optional<Gesture> gesture = GestureOf(in);
+    return gesture && search_.TakeWhileReading(*gesture);
+  }
+
   void TakeTypeahead() {
     for (;;) {
       Terminal::Input in = terminal_.Read(0);
@@ -322,6 +339,8 @@ public:
       if (in.Word && *in.Word == BreakWord) throw Stopped{SIGINT};
       if (terminal_.TooSmall())
         TooSmallKey(in);
+      else if (typeahead_.empty() && TakeWhileReading(in))
+        Show();
       else if (typeahead_.size() < TypeaheadLimit)
         typeahead_.push_back({in, Clock::now()});
     }

@@ -49,6 +49,29 @@ std::vector<uint16_t> SearchKeys::Reach(const SearchLine::Outcome &chosen) {
   return keys;
 }
 
+bool SearchKeys::TakeWhileReading(const Gesture &gesture) {
+  if (!line_.IsOpen()) {
+    if (gesture.What != Gesture::Key || (gesture.Word & 0xFF) != '/')
+      return false;
+    line_.Open(Drive(), pc_.CurrentDrive());
+    return true;
+  }
+  if (gesture.What != Gesture::Key && gesture.What != Gesture::Text)
+    return true;
+  SearchLine::Outcome out = line_.Key(gesture, Drive());
+  if (out.What == SearchLine::Outcome::Pick ||
+      out.What == SearchLine::Outcome::Highlight)
+    chosen_ = out;
+  return true;
+}
+
+std::vector<uint16_t> SearchKeys::TakeChosen() {
+  if (chosen_.What == SearchLine::Outcome::Stay) return {};
+  SearchLine::Outcome chosen = chosen_;
+  chosen_ = {};
+  return Reach(chosen);
+}
+
 void SearchKeys::Draw(Overlay &out) const {
   line_.Draw(pc_, out);
   box_.Draw(pc_, out);

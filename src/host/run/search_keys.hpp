@@ -2,7 +2,9 @@
 // what a choice in the line becomes for the program: for a folder in the
 // tree, Home and the Downs to it (then Enter, to leave in it); for one
 // too deep for DOS, its parent opened as a drive with it highlighted
-// (DriveMoves::OpenOn). Outside the tree they take nothing.
+// (DriveMoves::OpenOn). Outside the tree they take nothing, but for the
+// line during a scan: "/" typed while a drive is read opens it on what is
+// read so far, and a choice made there waits for the tree (TakeChosen).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,13 @@ public:
   // opens one); keys: the program's keys it leads to, none when only the
   // terminal's screen changes.
   bool Take(const Gesture &gesture, std::vector<uint16_t> &keys);
+  // A key typed while the drive is read: whether the line takes it (it is
+  // open, or the key is "/" and opens it).
+  bool TakeWhileReading(const Gesture &gesture);
+  // Once the tree is shown, the keys to a folder chosen in the line while
+  // it was read, once; empty when none was.
+  std::vector<uint16_t> TakeChosen();
+  bool LineOpen() const { return line_.IsOpen(); }
   // The line, the box, over the PC screen.
   void Draw(Overlay &out) const;
   // The list brought up to date with what the drive has read since; true
@@ -45,6 +54,7 @@ private:
   KeySequences &sequences_;
   DriveMoves &moves_;
   SearchLine line_;
+  SearchLine::Outcome chosen_; // while a tree is read
   KeyBox box_;
 };
 

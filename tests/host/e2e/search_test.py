@@ -136,5 +136,23 @@ def case_a_folder_with_left_out_subfolders_is_marked(ws):
         os.remove(ws.path("rc"))
 
 
+def case_typed_while_the_tree_is_read(ws):
+    # "/", a path and Enter typed during the scan of a big tree: the line
+    # opens on what is read so far (or, on a fast machine, once the tree
+    # is up) and Enter leaves in the folder.
+    top = ws.dir("big")
+    for a in range(30):
+        for b in range(30):
+            for c in range(20):
+                os.makedirs(os.path.join(top, "a%02d" % a, "b%02d" % b,
+                                         "c%02d" % c))
+    run = Run(ws, ["--drive", "C=" + top], start=top, dos_names=False)
+    run.pane.wait_for("Reading Directory Structure")
+    run.pane.text("/a03b07")
+    run.pane.keys("Enter")
+    rc, out = run.result()
+    assert (rc, out) == (0, (os.path.join(top, "a03", "b07") + "\n").encode())
+
+
 if __name__ == "__main__":
     run_cases(globals(), terminal_test.__dict__)

@@ -128,13 +128,19 @@ void SetDisplay(const Display &d) {
   Video(static_cast<uint16_t>(0x1100 | load), 0);
 }
 
+// A display whose cells the program will not give back itself: a mode it
+// does not run in, or more rows than 25 in characters other than the 8x8
+// font's (the program then runs, and restores, 25 rows).
+bool KeepsCellsItself(const Display &d) {
+  return Standard(d) && (d.Rows <= 25 || d.Height == 8 || !Vga);
+}
+
 } // namespace
 
 extern "C" void SaveCallerDisplay() {
   Vga = HasVga();
   Caller = Current();
-  if (Standard(Caller)) return;
-  // A mode the program will not run in: its cells now, before the switch.
+  if (KeepsCellsItself(Caller)) return;
   uint16_t bytes = ScreenBytes(Caller);
   ScreenSeg = Allocate(bytes);
   if (ScreenSeg) Copy(ScreenSeg, VideoSeg(Caller), bytes);
@@ -142,24 +148,26 @@ extern "C" void SaveCallerDisplay() {
 
 extern "C" void RestoreCallerDisplay(uint8_t code) {
   Display now = Current();
-  if (Same(now, Caller)) return;
-  bool foreign = !Standard(Caller);
-  // A standard mode: the program put the caller's rows back, in a font
-  // of its own; they are kept while the mode is set again.
-  uint16_t bytes = ScreenBytes(foreign ? Caller : now);
-  uint16_t kept = foreign ? ScreenSeg : Allocate(bytes);
-  if (!foreign && kept) Copy(kept, VideoSeg(now), bytes);
-  SetDisplay(Caller);
-  uint16_t room = ScreenBytes(Current());
-  if (kept) Copy(VideoSeg(Caller), kept, bytes < room ? bytes : room);
-  // The caller's cursor shape (one for its font); the position where the
-  // program left it, or the caller's after a mode of its own.
-  const Display &cursor = foreign ? Caller : now;
-  Video(0x0100, 0, Caller.Shape);
-  Video(0x0200, 0, 0, static_cast<uint16_t>(cursor.Row << 8 | cursor.Column));
-  if (foreign && code == 0xFF)
-    for (const char *echo = "^C\r\n"; *echo; ++echo)
-      Video(static_cast<uint16_t>(0x0E00 | static_cast<uint8_t>(*echo)));
-  if (kept) Free(kept);
+  bool saved = ScreenSeg != 0;
+  if (!Same(now, Caller)) {
+    // Without cells saved at start, the ones the program put back are kept
+    // while the mode is set again.
+    uint16_t bytes = ScreenBytes(saved ? Caller : now);
+    uint16_t kept = saved ? ScreenSeg : Allocate(bytes);
+    if (!saved && kept) Copy(kept, VideoSeg(now), bytes);
+    SetDisplay(Caller);
+    uint16_t room = ScreenBytes(Current());
+    if (kept) Copy(VideoSeg(Caller), kept, bytes < room ? bytes : room);
+    if (!saved && kept) Free(kept);
+    // The caller's cursor shape (one for its font); the position where the
+    // program left it, or the caller's on its screen as saved.
+    const Display &cursor = saved ? Caller : now;
+    Video(0x0100, 0, Caller.Shape);
+    Video(0x0200, 0, 0, static_cast<uint16_t>(cursor.Row << 8 | cursor.Column));
+    if (saved && code == 0xFF)
+      for (const char *echo = "^C\r\n"; *echo; ++echo)
+        Video(static_cast<uint16_t>(0x0E00 | static_cast<uint8_t>(*echo)));
+  }
+  if (saved) Free(ScreenSeg);
   ScreenSeg = 0;
 }

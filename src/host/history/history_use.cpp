@@ -1,7 +1,6 @@
 #include "host/history/history_use.hpp"
 
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +8,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <set>
 #include <unordered_map>
 
+#include "host/history/folder_probe.hpp"
 #include "host/history/history_file.hpp"
 #include "host/history/history_text.hpp"
 
@@ -34,11 +35,6 @@ bool Off(const char *value) {
   for (const char *off : {"off", "no", "false", "0"})
     if (strcasecmp(value, off) == 0) return true;
   return false;
-}
-
-bool IsFolder(const std::string &path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string LocalTime(int64_t seconds) {
@@ -80,25 +76,28 @@ std::vector<HistoryEntry> RecentFolders(const HistorySettings &settings) {
     Ignored(read.Error());
     return {};
   }
-  std::vector<HistoryEntry> entries = std::move(*read), gone;
+  std::vector<HistoryEntry> entries = std::move(*read), kept;
   Tidy(entries, Now());
-  auto goneFrom = std::stable_partition(
-      entries.begin(), entries.end(),
-      [](const HistoryEntry &entry) { return IsFolder(entry.Folder); });
-  gone.assign(goneFrom, entries.end());
-  entries.erase(goneFrom, entries.end());
-  if (gone.empty()) return entries;
+  std::vector<std::string> folders;
+  for (const HistoryEntry &entry : entries)
+    folders.push_back(entry.Folder);
+  const std::vector<bool> goneNow =
+      GoneFolders(folders, std::chrono::seconds(2));
+  std::set<std::string> gone;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (goneNow[i])
+      gone.insert(entries[i].Folder);
+    else
+      kept.push_back(std::move(entries[i]));
+  if (gone.empty()) return kept;
   auto dropGone = [&](std::vector<HistoryEntry> &all) {
     std::erase_if(all, [&](const HistoryEntry &entry) {
-      return std::any_of(
-                 gone.begin(), gone.end(),
-                 [&](const auto &g) { return g.Folder == entry.Folder; }) &&
-             !IsFolder(entry.Folder);
+      return gone.count(entry.Folder) != 0;
     });
   };
   if (Done changed = ChangeHistory(settings.Folder, dropGone, Now()); !changed)
     Ignored(changed.Error());
-  return entries;
+  return kept;
 }
 
 FolderPreference PickedFolderPreference(const HistorySettings &settings) {

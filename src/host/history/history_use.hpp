@@ -28,7 +28,8 @@ HistorySettings HistoryFromEnvironment(bool noHistory);
 void RecordPick(const HistorySettings &settings, const std::string &folder);
 
 // The folders picked before that are folders still, most recent first; an
-// entry whose folder is gone is dropped from the file too.
+// entry whose folder is gone is dropped from the file too. A folder that
+// does not answer within 2 seconds (a dead mount) is listed and kept.
 std::vector<HistoryEntry> RecentFolders(const HistorySettings &settings);
 
 // How much each folder picked before counts for the search line: among

@@ -1,5 +1,6 @@
 // The history file: where it is, changes under the lock by rename, and a
 // file that is not what it should be.
+#include "host/history/folder_probe.hpp"
 #include "host/history/history_file.hpp"
 
 #include <gtest/gtest.h>
@@ -297,6 +298,21 @@ TEST(HistoryUse, PreferenceCountsPickedFoldersOnly) {
   EXPECT_EQ(preference(once + "/"), 0u);
   host::FolderPreference off = host::PickedFolderPreference({false, {}});
   EXPECT_EQ(off(often), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FolderProbe, NamesTheFoldersThatAreGone) {
+  hosttest::TempTree tree;
+  tree.File("a file");
+  const std::vector<std::string> folders = {
+      tree.Dir("here"), tree.Root() / "a file", tree.Root() / "missing",
+      tree.Root() / "missing/below", "/"};
+  EXPECT_EQ(host::GoneFolders(folders, std::chrono::seconds(30)),
+            (std::vector<bool>{false, true, true, true, false}));
+  EXPECT_TRUE(host::GoneFolders({}, std::chrono::seconds(30)).empty());
 }
 
 } // namespace

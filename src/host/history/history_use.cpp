@@ -27,7 +27,10 @@ void Ignored(const std::string &reason) {
   static bool said = false;
   if (said) return;
   said = true;
-  std::fprintf(stderr, "dirpick: history ignored: %s\n", reason.c_str());
+  std::fprintf(stderr,
+               "dirpick: history ignored: %s (DIRPICK_HISTORY=off turns the "
+               "history off)\n",
+               reason.c_str());
 }
 
 bool Off(const char *value) {

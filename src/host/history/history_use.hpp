@@ -1,8 +1,8 @@
 // What the program asks of the history: whether it is kept, a pick to
 // record, the folders picked before. None of it fails a run: a history
 // that cannot be read or written is ignored with one line on standard
-// error ("dirpick: history ignored: REASON"), the first reason of the
-// run only.
+// error ("dirpick: history ignored: REASON (DIRPICK_HISTORY=off turns
+// the history off)"), the first reason of the run only.
 #pragma once
 
 #include <cstdint>

@@ -269,7 +269,10 @@ Keys: Up, Down, Home move; Enter picks; Esc keeps the folder you are in;
       with what was typed; the mouse wheel moves,
       a click highlights, a double click picks; . shows or hides
       dot-folders; Right opens the folder as a drive of its own (so any
-      depth is in reach), Left goes back.
+      depth is in reach), Left goes back; / opens the search line (a part
+      of any folder's path, words in any order, also past the DOS path
+      limit: Up/Down choose, Enter leaves in the folder, Tab highlights it,
+      Esc closes); ? or F1 names every key. No printable key leaves.
 
 Words: /q+ or /Q+ show only folders without an extension; /50 uses 43 or
        50 rows. Other words that are not folders are passed on and

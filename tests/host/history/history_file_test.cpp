@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -313,6 +315,40 @@ TEST(FolderProbe, NamesTheFoldersThatAreGone) {
   EXPECT_EQ(host::GoneFolders(folders, std::chrono::seconds(30)),
             (std::vector<bool>{false, true, true, true, false}));
   EXPECT_TRUE(host::GoneFolders({}, std::chrono::seconds(30)).empty());
+}
+
+} // namespace
+
+namespace {
+
+// A dirpick killed in the middle of a change leaves the old file, and its
+// lock goes with it: the next change gets it.
+TEST(HistoryFile, DirpickKilledInAChangeLeavesTheOldFileAndTheLock) {
+  hosttest::TempTree tree;
+  const std::string folder = tree.Root() / "dirpick";
+  ASSERT_TRUE(host::ChangeHistory(folder, Pick("/a"), Now));
+  const std::string before = Read(folder + "/history");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    (void)host::ChangeHistory(
+        folder,
+        [](std::vector<HistoryEntry> &entries) {
+          entries.clear();
+          raise(SIGKILL);
+        },
+        Now);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(Read(folder + "/history"), before);
+  // (A lock still held would make this fail after its 10 seconds.)
+  ASSERT_TRUE(host::ChangeHistory(folder, Pick("/b"), Now));
+  auto entries = host::ReadHistory(folder);
+  ASSERT_TRUE(entries);
+  EXPECT_EQ(entries->size(), 2u);
 }
 
 } // namespace

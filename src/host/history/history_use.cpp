@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <set>
 #include <unordered_map>
 
@@ -60,7 +61,9 @@ HistorySettings HistoryFromEnvironment(bool noHistory) {
   return {true, folder};
 }
 
-void RecordPick(const HistorySettings &settings, const std::string &folder) {
+namespace {
+
+void Record(const HistorySettings &settings, const std::string &folder) {
   if (!settings.On || !PlainAbsoluteFolder(folder)) return;
   const int64_t now = Now();
   Done changed = ChangeHistory(
@@ -72,7 +75,7 @@ void RecordPick(const HistorySettings &settings, const std::string &folder) {
   if (!changed) Ignored(changed.Error());
 }
 
-std::vector<HistoryEntry> RecentFolders(const HistorySettings &settings) {
+std::vector<HistoryEntry> Recent(const HistorySettings &settings) {
   if (!settings.On) return {};
   Outcome<std::vector<HistoryEntry>> read = ReadHistory(settings.Folder);
   if (!read) {
@@ -103,7 +106,7 @@ std::vector<HistoryEntry> RecentFolders(const HistorySettings &settings) {
   return kept;
 }
 
-FolderPreference PickedFolderPreference(const HistorySettings &settings) {
+FolderPreference Preference(const HistorySettings &settings) {
   auto preference =
       std::make_shared<std::unordered_map<std::string, uint32_t>>();
   if (settings.On) {
@@ -121,6 +124,36 @@ FolderPreference PickedFolderPreference(const HistorySettings &settings) {
     auto found = preference->find(folder);
     return found == preference->end() ? 0 : found->second;
   };
+}
+
+} // namespace
+
+// The history is never worth a run: running out of memory on its account
+// (a huge file, a thousand long folders) is said like any other fault.
+void RecordPick(const HistorySettings &settings, const std::string &folder) {
+  try {
+    Record(settings, folder);
+  } catch (const std::bad_alloc &) {
+    Ignored("out of memory");
+  }
+}
+
+std::vector<HistoryEntry> RecentFolders(const HistorySettings &settings) {
+  try {
+    return Recent(settings);
+  } catch (const std::bad_alloc &) {
+    Ignored("out of memory");
+    return {};
+  }
+}
+
+FolderPreference PickedFolderPreference(const HistorySettings &settings) {
+  try {
+    return Preference(settings);
+  } catch (const std::bad_alloc &) {
+    Ignored("out of memory");
+    return [](const std::string &) -> uint32_t { return 0; };
+  }
 }
 
 std::string RecentListing(const std::vector<HistoryEntry> &entries, bool null) {

@@ -2,6 +2,7 @@
 pane, its screen read back with capture-pane. Waits poll the screen with a
 deadline instead of sleeping."""
 
+import atexit
 import os
 import shutil
 import subprocess
@@ -20,6 +21,7 @@ class Pane:
         # Picks are remembered in a state folder of the pane's own, never
         # in the history of the user who runs the tests.
         self.state = tempfile.mkdtemp(prefix="dirpick-state-")
+        atexit.register(shutil.rmtree, self.state, True)  # if never closed
         full_env["XDG_STATE_HOME"] = self.state
         full_env.pop("DIRPICK_HISTORY", None)
         full_env.pop("DIRPICK_OPTS", None)

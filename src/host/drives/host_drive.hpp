@@ -54,6 +54,12 @@ namespace host {
 class FolderReaders;
 class IgnoreRules;
 struct HostFolderRead;
+namespace drive_store {
+struct Entry;
+struct Listing;
+class Store;
+struct Scope;
+} // namespace drive_store
 
 struct HostDriveSettings {
   bool Ignore = true;  // honour .gitignore, info/exclude, .ignore ...
@@ -146,10 +152,10 @@ public:
   uint64_t Serial() const { return serial_; }
 
 private:
-  struct Entry;
-  struct Listing;
-  class Store;
-  struct Scope;
+  using Entry = drive_store::Entry;
+  using Listing = drive_store::Listing;
+  using Store = drive_store::Store;
+  using Scope = drive_store::Scope;
   struct Shown;
   struct RulesHere;
   struct Found {
@@ -158,17 +164,17 @@ private:
     Entry *Item = nullptr;
   };
 
+  // The two steps of construction.
+  void LearnPlace();
+  void StartListings();
   bool AsLastChecked();
   Listing &At(uint32_t index);
   void Ensure(uint32_t index);
   // Reading one folder into its listing, in steps.
   void ReadListing(uint32_t index, bool byReader);
   int OpenListing(Listing &l);
-  static bool OutOfDescriptors();
-  uint64_t CountFoldersIn(int at, const std::string &name, std::string &names);
   bool ListedNow(uint32_t index, ListedCursor &cursor,
                  const ListedVisit &visit);
-  int OpenOnceFree(Listing &l, bool &starved);
   void KeepWhatMemoryAllows(Listing &l);
   RulesHere FindRulesHere(uint32_t index, Listing &l, const HostFolderRead &raw,
                           int fd);

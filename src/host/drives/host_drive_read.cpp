@@ -93,4 +93,65 @@ std::string ReadSmallFile(int fd, const char *name, std::size_t limit) {
   return text;
 }
 
+uint64_t CountFoldersIn(int at, const std::string &name, dev_t dev, bool hidden,
+                        std::string &names) {
+  constexpr std::size_t DeepestWalk = 512;
+  struct Level {
+    DIR *Dir;
+  };
+  std::vector<Level> way;
+  auto enter = [&](int parent, const char *child) {
+    if (way.size() >= DeepestWalk) return false;
+    int fd =
+        openat(parent, child, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    DIR *dir =
+        fstat(fd, &st) == 0 && st.st_dev == dev ? fdopendir(fd) : nullptr;
+    if (!dir) {
+      close(fd);
+      return false;
+    }
+    way.push_back({dir});
+    return true;
+  };
+  uint64_t count = 0;
+  const bool shown = name[0] != '.' || hidden;
+  auto record = [&](std::size_t depth, const char *folder) {
+    if (!shown) return;
+    names.push_back(static_cast<char>(depth & 0xFF));
+    names.push_back(static_cast<char>(depth >> 8));
+    names.append(folder).push_back('\0');
+  };
+  record(0, name.c_str());
+  if (!enter(at, name.c_str())) return 0;
+  while (!way.empty()) {
+    DIR *dir = way.back().Dir;
+    const dirent *e = readdir(dir);
+    if (!e) {
+      closedir(dir);
+      way.pop_back();
+      continue;
+    }
+    if (e->d_name[0] == '.' &&
+        (!hidden || !e->d_name[1] || (e->d_name[1] == '.' && !e->d_name[2])))
+      continue;
+    if (e->d_type != DT_DIR && e->d_type != DT_UNKNOWN) continue;
+    std::size_t depth = way.size();
+    if (enter(dirfd(dir), e->d_name)) {
+      ++count;
+      record(depth, e->d_name);
+    }
+  }
+  return count;
+}
+
+std::string Join(const std::string &folder, std::string_view name) {
+  std::string path;
+  path.reserve(folder.size() + 1 + name.size());
+  if (folder != "/") path.append(folder);
+  path.append(1, '/').append(name);
+  return path;
+}
+
 } // namespace host

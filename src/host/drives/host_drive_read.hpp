@@ -6,7 +6,9 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -33,6 +35,17 @@ struct HostFolderRead {
 // when the folder could not be read to its end.
 bool ReadHostFolder(int fd, dev_t dev, HostFolderRead &out,
                     const std::vector<std::string> &leaveOut = {});
+
+// Every folder inside the folder name of the folder open as at (not
+// through links, not on other file systems than dev, dot-folders only with
+// hidden), each level an open descriptor on the way down. Their names go
+// to names, name's own first, each after its depth below at (two bytes)
+// and ending in a NUL, unless dot-folders are hidden and name is one.
+uint64_t CountFoldersIn(int at, const std::string &name, dev_t dev, bool hidden,
+                        std::string &names);
+
+// folder/name ("/name" in the root folder).
+std::string Join(const std::string &folder, std::string_view name);
 
 // How many descriptors the process has open.
 int OpenDescriptors();

@@ -73,18 +73,25 @@ int main(int argc, char **argv) {
   std::vector<Step> steps = Script();
   std::vector<std::pair<std::string, double>> times;
   host::KeySequences sequences;
-  std::deque<uint16_t> pending;
+  std::deque<host::ProgramKey> pending;
+  auto push = [](emu::Pc &p, const host::ProgramKey &key) {
+    if (key.Word == MoveKeyWord)
+      p.PushMove(key.Move);
+    else
+      p.PushKey(key.Word);
+  };
   std::size_t next = 0;
   bool timing = false;
   Clock::time_point started{}, typed{};
   pc->SetIdleHook([&](emu::Pc &p) {
     if (!pending.empty()) {
-      p.PushKey(pending.front());
+      push(p, pending.front());
       pending.pop_front();
       return;
     }
     p.HurryVideo(false); // as the front end does: this screen is shown
-    sequences.Prepare();
+    while (!sequences.Prepare(std::chrono::milliseconds(2))) {
+    }
     if (timing)
       times.emplace_back(
           steps[next - 1].Kind,
@@ -96,11 +103,11 @@ int main(int argc, char **argv) {
     typed += std::chrono::milliseconds(300);
     started = Clock::now();
     timing = true;
-    std::vector<uint16_t> keys = sequences.For(step.What, typed);
+    host::ProgramKeys keys = sequences.For(step.What, typed);
     if (keys.empty()) return; // nothing to do: timed as nothing
     pending.assign(keys.begin() + 1, keys.end());
     p.HurryVideo(!pending.empty());
-    p.PushKey(keys.front());
+    push(p, keys.front());
   });
   try {
     RunProgram();

@@ -123,7 +123,11 @@ unsigned MostOverhang() {
     unsigned overhang = OverhangOf(length, 12, 1);
     if (overhang > most) most = overhang;
   }
-  return most;
+  // No row is longer than the list's longest (a Line given up in part
+  // only makes it shorter).
+  unsigned end = ViewLeft + 3u + MaxRowLen - 1u, right = WindowMaxX + 1u;
+  unsigned longest = end > right ? end - right : 0;
+  return longest < most ? longest : most;
 }
 
 void PaintPage(NodeRef first, uint8_t selection, uint8_t cursorRow) {

@@ -17,8 +17,8 @@ void DrawRow(uint8_t columnOffset, uint8_t row, NodeRef node, bool selected);
 // How many cells DrawRow(3, row, node, ...) writes past the view's right
 // edge (over the frame and on): 0 when the row's text ends inside it.
 unsigned RowOverhang(uint8_t row, NodeRef node);
-// The most a row of this view can have: a Line of MaxLineLen and a Name
-// of 12 characters.
+// The most a row of this view can have (no more than a Line of MaxLineLen
+// with a Name of 12 characters, nor than MaxRowLen).
 unsigned MostOverhang();
 
 // Clears the view and paints the page from first on, the node whose LineNo

@@ -3,6 +3,7 @@
 #include "tree/dir_list.hpp"
 
 uint8_t MaxLineLen;
+uint16_t MaxRowLen;
 uint16_t NodeCount;
 
 const char TeeConnector[] = "\xC3\xC4\xC4 ";
@@ -159,6 +160,7 @@ Text255 LineOf(uint8_t level) {
 
 void BuildLines() {
   MaxLineLen = 0;
+  MaxRowLen = 0;
   NodeCount = 0;
   if (TreeHead == NoNode) return;
   // Forward: count the nodes and find the last (the list's own end).
@@ -187,6 +189,8 @@ void BuildLines() {
     }
     SetLine(n, line);
     if (line.Length() > MaxLineLen) MaxLineLen = line.Length();
+    uint16_t row = static_cast<uint16_t>(line.Length() + Path.Name.Length());
+    if (row > MaxRowLen) MaxRowLen = row;
     Prepend(n, level);
   }
 }

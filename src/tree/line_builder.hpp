@@ -19,6 +19,8 @@
 
 // The longest Line of the current list, the head's included.
 extern uint8_t MaxLineLen;
+// The longest Line and Name of one node together.
+extern uint16_t MaxRowLen;
 // The number of nodes in the current list, saturated at 65535 (LineNo
 // wraps at 256 and cannot tell it).
 extern uint16_t NodeCount;

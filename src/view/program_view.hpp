@@ -29,9 +29,10 @@ Text255 FullPath(NodeRef n);
 NodeRef ListHead();
 
 // ---- The tree browser (browser/) ---------------------------------------
-// What the browser shows, for a front end that adds its own keys as
-// sequences of the browser's (PgDn as Downs, a click as Ups or Downs) or
-// shows more of the same facts (the host path of the highlighted folder).
+// What the browser shows, for a front end that adds its own keys as the
+// browser's keys and moves straight to a node (PgDn, a click: see
+// MoveKeyWord in machine/machine.hpp) or shows more of the same facts (the
+// host path of the highlighted folder).
 
 // The highlighted node while the key loop runs; NoNode outside it (drive
 // prompt, notices, the scan). browser/key_loop.cpp.

@@ -113,7 +113,7 @@ void CheckSequences(const std::vector<host::Decoded> &decoded,
                    "keys.fix");
   pc.Install();
   host::KeySequences sequences;
-  std::vector<uint16_t> queued;
+  host::ProgramKeys queued;
   std::size_t next = 0, given = 0;
   pc.SetIdleHook([&](emu::Pc &p) {
     while (queued.empty()) {
@@ -130,11 +130,15 @@ void CheckSequences(const std::vector<host::Decoded> &decoded,
       }
       queued = sequences.For(gesture, host::Clock::time_point{} +
                                           std::chrono::milliseconds(next));
-      for (uint16_t k : queued)
-        if (!ProgramKey(k) && !(d.What == host::Decoded::Key && k == d.Word))
+      for (const host::ProgramKey &k : queued)
+        if (k.Word != MoveKeyWord && !ProgramKey(k.Word) &&
+            !(d.What == host::Decoded::Key && k.Word == d.Word))
           std::abort();
     }
-    p.PushKey(queued.front());
+    if (queued.front().Word == MoveKeyWord)
+      p.PushMove(queued.front().Move);
+    else
+      p.PushKey(queued.front().Word);
     queued.erase(queued.begin());
     ++given;
   });

@@ -126,14 +126,17 @@ public:
     ShowNote();
     terminal_.Status().SetPath(SelectedHostPath(pc_));
     Show();
-    sequences_.Prepare(); // while the user looks at the screen
     TakeKey();
     Waiting = 0;
   }
 
+  // Until a key comes, what typing to find searches is made, a slice at a
+  // time (while the user looks at the screen), so that no key waits for
+  // it.
   void TakeKey() {
+    bool made = false;
     while (!Interrupted()) {
-      Terminal::Input in = terminal_.Read(100);
+      Terminal::Input in = terminal_.Read(made ? 100 : 0);
       if (in.Gone) {
         Waiting = 0;
         throw Stopped{SIGHUP};
@@ -144,6 +147,7 @@ public:
       }
       if (terminal_.TooSmall() ? TooSmallKey(in) : Give(in, Clock::now()))
         return;
+      if (!made) made = sequences_.Prepare(IndexSlice);
     }
   }
 
@@ -168,7 +172,7 @@ public:
   bool Give(const Terminal::Input &in, Clock::time_point now) {
     std::optional<Gesture> gesture = GestureOf(in);
     if (!gesture) return false;
-    std::vector<uint16_t> keys;
+    ProgramKeys keys;
     if (search_.Take(*gesture, keys) && keys.empty()) {
       terminal_.Status().SetPath(SelectedHostPath(pc_));
       Show(); // only the terminal's screen changed
@@ -177,23 +181,29 @@ public:
     if (keys.empty()) keys = TreeKeys(in, *gesture, now);
     if (keys.empty()) return false;
     pending_.assign(keys.begin() + 1, keys.end());
-    // The screens before the last one are never shown (a long move).
+    // The screens before the last one are never shown.
     pc_.HurryVideo(!pending_.empty());
-    pc_.PushKey(keys.front());
+    Push(keys.front());
     return true;
   }
 
   // The program's keys for a gesture in the tree (or outside it).
-  std::vector<uint16_t> TreeKeys(const Terminal::Input &in,
-                                 const Gesture &gesture,
-                                 Clock::time_point now) {
+  ProgramKeys TreeKeys(const Terminal::Input &in, const Gesture &gesture,
+                       Clock::time_point now) {
     // A dot typed on after letters is part of the name searched for.
     bool dotInName =
         in.Word && (*in.Word & 0xFF) == '.' && sequences_.Searching(now);
-    std::vector<uint16_t> keys;
-    if (!dotInName) keys = moves_.For(gesture);
+    ProgramKeys keys;
+    if (!dotInName) keys = AsProgramKeys(moves_.For(gesture));
     if (keys.empty()) keys = sequences_.For(gesture, now);
     return keys;
+  }
+
+  void Push(const ProgramKey &key) {
+    if (key.Word == MoveKeyWord)
+      pc_.PushMove(key.Move);
+    else
+      pc_.PushKey(key.Word);
   }
 
   // The PC screen with what the terminal adds to it (unless --dos-names).
@@ -211,7 +221,7 @@ public:
     terminal_.Render(pc_);
   }
 
-  // A tree has just opened on its root: first the Downs to the folder the
+  // A tree has just opened on its root: first the move to the folder the
   // user is in (the drive's current folder, shown in the start colour),
   // unless --from-root; the keys typed while it was read come after them.
   void TreeOpening() {
@@ -220,15 +230,15 @@ public:
     inTree_ = inTree;
     if (!opened) return;
     sequences_.NewList();
-    std::vector<uint16_t> keys;
+    ProgramKeys keys;
     OpeningPlace place = moves_.TakeOpening();
     if (!place.Path.empty() && place.Path[0] == pc_.CurrentDrive())
       keys = sequences_.OpenAt(place.Path, place.Inside);
     else if (!options_.FromRoot)
       keys = sequences_.OpenAt(pc_.CurrentDir(pc_.CurrentDrive()));
-    if (place.Pick) keys.push_back(emu::key::Enter);
+    if (place.Pick) keys.push_back({emu::key::Enter});
     // A folder chosen in the search line while the tree was read.
-    if (std::vector<uint16_t> chosen = search_.TakeChosen(); !chosen.empty())
+    if (ProgramKeys chosen = search_.TakeChosen(); !chosen.empty())
       keys = chosen;
     pending_.insert(pending_.begin(), keys.begin(), keys.end());
   }
@@ -255,7 +265,7 @@ public:
     }
     // The screen after this key is shown only when no key follows it.
     pc_.HurryVideo(pending_.size() > 1);
-    pc_.PushKey(pending_.front());
+    Push(pending_.front());
     pending_.pop_front();
     return true;
   }
@@ -351,7 +361,9 @@ private:
   Terminal &terminal_;
   static constexpr std::size_t TypeaheadLimit = 15; // the BIOS buffer's
   KeySequences sequences_;
-  std::deque<uint16_t> pending_;
+  std::deque<ProgramKey> pending_;
+  // How long the index of names is made for between two looks for a key.
+  static constexpr std::chrono::microseconds IndexSlice{2000};
   struct TypedAhead {
     Terminal::Input In;
     Clock::time_point At;

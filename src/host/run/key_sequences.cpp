@@ -1,6 +1,8 @@
 #include "host/run/key_sequences.hpp"
 
+#include <algorithm>
 #include <climits>
+#include <string_view>
 
 #include "host/drives/name_folding.hpp"
 #include "machine/emulated/pc/cp437.hpp"
@@ -13,7 +15,6 @@ namespace {
 using emu::key::Down;
 using emu::key::End;
 using emu::key::Enter;
-using emu::key::Home;
 using emu::key::Up;
 constexpr uint16_t PageUp = emu::key::PgUp, PageDown = emu::key::PgDn;
 constexpr int WheelStep = 3;
@@ -30,10 +31,23 @@ int StepsAvailable(NodeRef node, int count, bool forward) {
   return steps;
 }
 
-std::vector<uint16_t> Moves(int steps) {
-  return std::vector<uint16_t>(
-      static_cast<std::size_t>(steps < 0 ? -steps : steps),
-      steps < 0 ? Up : Down);
+// From the highlighted folder at place from to node at place to: nothing,
+// a Down or an Up, or a move straight to it.
+ProgramKeys MoveTo(uint32_t from, NodeRef node, uint32_t to) {
+  if (to == from || node == NoNode) return {};
+  if (to == from + 1) return {{Down}};
+  if (to + 1 == from) return {{Up}};
+  return {{MoveKeyWord, {node, to}}};
+}
+
+// From the highlighted folder steps on (back when negative), which the
+// list has.
+ProgramKeys MoveBy(int steps) {
+  NodeRef node = SelectedNode();
+  for (int i = 0; i < (steps < 0 ? -steps : steps); ++i)
+    node = steps < 0 ? Prev(node) : Next(node);
+  return MoveTo(SelectedPlace(), node,
+                static_cast<uint32_t>(SelectedPlace() + steps));
 }
 
 std::string Folded(const std::u32string &typed) {
@@ -43,76 +57,74 @@ std::string Folded(const std::u32string &typed) {
   return FoldForFind(utf8);
 }
 
-// The node's 8.3 name, its code page 437 letters as Unicode.
-std::string DosName(NodeRef node) {
-  BoundedString<12> name = Name(node);
-  std::string utf8;
-  for (uint8_t i = 0; i < name.Length(); ++i)
-    utf8 += emu::Cp437ToUtf8(static_cast<uint8_t>(name[i]));
-  return utf8;
-}
-
-// The keys from the selection to the node steps further on in list order,
-// counted round the end: Downs, or Home and Downs when it lies above.
-std::vector<uint16_t> ForwardTo(NodeRef from, int steps) {
-  int ahead = StepsAvailable(from, steps, true);
-  if (ahead == steps) return Moves(steps);
-  // Past the tail: the rest is counted from the head.
-  int fromHead = steps - ahead - 1;
-  std::vector<uint16_t> keys{Home};
-  std::vector<uint16_t> downs = Moves(fromHead);
-  keys.insert(keys.end(), downs.begin(), downs.end());
-  return keys;
-}
-
-// Whether the node's full path is dosPath or a folder above it.
-bool OnTheWay(NodeRef node, const std::string &dosPath, bool &exact) {
-  Text255 path = FullPath(node);
-  std::string_view full(path.Text, path.Length());
-  exact = full == dosPath;
-  if (exact) return true;
-  if (dosPath.compare(0, full.size(), full) != 0) return false;
-  return full.back() == '\\' || dosPath[full.size()] == '\\';
+// The components of a DOS path below its root: "C:\A\B" -> {A, B}.
+std::vector<std::string_view> Components(std::string_view dosPath) {
+  std::vector<std::string_view> parts;
+  for (std::size_t at = 3; at < dosPath.size();) {
+    std::size_t end = std::min(dosPath.find('\\', at), dosPath.size());
+    if (end > at) parts.push_back(dosPath.substr(at, end - at));
+    at = end + 1;
+  }
+  return parts;
 }
 
 } // namespace
 
-std::vector<uint16_t> KeySequences::OpenAt(const std::string &dosPath,
-                                           bool inside) const {
-  int steps = 0, best = 0;
+ProgramKeys AsProgramKeys(const std::vector<uint16_t> &words) {
+  ProgramKeys keys;
+  for (uint16_t word : words)
+    keys.push_back({word});
+  return keys;
+}
+
+ProgramKeys KeySequences::OpenAt(const std::string &dosPath,
+                                 bool inside) const {
+  // In list order a folder's folders follow it, each with its own, before
+  // its next sibling: the way down is found level by level, and it ends
+  // where the list leaves the last folder found.
+  const std::vector<std::string_view> way = Components(dosPath);
+  Text255 root = ListHead() == NoNode ? Text255{} : FullPath(ListHead());
+  if (dosPath.compare(0, root.Length(), root.Text, root.Length()) != 0)
+    return {};
   NodeRef found = ListHead();
-  for (NodeRef node = ListHead(); node != NoNode; node = Next(node), ++steps) {
-    bool exact = false;
-    if (!OnTheWay(node, dosPath, exact)) continue;
-    // Pre-order: a folder on the way comes after the folders above it.
-    if (exact || Level(node) > Level(found)) {
-      found = node;
-      best = steps;
-    }
-    if (exact) break;
+  uint32_t place = 0, foundPlace = 0;
+  std::size_t matched = 0;
+  for (NodeRef node = found; node != NoNode && matched < way.size();
+       node = Next(node), ++place) {
+    if (node == ListHead()) continue;
+    unsigned level = Level(node);
+    if (level <= matched + 1) break; // past the last folder found
+    if (level != matched + 2) continue;
+    BoundedString<12> name = Name(node);
+    if (std::string_view(name.Text, name.Length()) != way[matched]) continue;
+    ++matched;
+    found = node;
+    foundPlace = place;
   }
-  NodeRef first = found == NoNode ? NoNode : Next(found);
-  if (inside && first != NoNode && Level(first) > Level(found)) ++best;
-  return Moves(best);
+  NodeRef first = Next(found);
+  if (inside && first != NoNode && Level(first) > Level(found)) {
+    found = first;
+    ++foundPlace;
+  }
+  return MoveTo(SelectedPlace(), found, foundPlace);
 }
 
 bool KeySequences::Searching(Clock::time_point now) const {
   return !typed_.empty() && now - lastTyped_ <= TypingPause;
 }
 
-std::vector<uint16_t> KeySequences::For(const Gesture &gesture,
-                                        Clock::time_point now) {
+ProgramKeys KeySequences::For(const Gesture &gesture, Clock::time_point now) {
   const NodeRef selected = SelectedNode();
   if (selected == NoNode) {
     // Not in the tree: the key as it is; the mouse has nothing to do.
-    if (gesture.What == Gesture::Key) return {gesture.Word};
+    if (gesture.What == Gesture::Key) return {{gesture.Word}};
     return {};
   }
   switch (gesture.What) {
   case Gesture::WheelUp:
-    return Moves(-StepsAvailable(selected, WheelStep, false));
+    return MoveBy(-StepsAvailable(selected, WheelStep, false));
   case Gesture::WheelDown:
-    return Moves(StepsAvailable(selected, WheelStep, true));
+    return MoveBy(StepsAvailable(selected, WheelStep, true));
   case Gesture::Click:
   case Gesture::DoubleClick: {
     int row = gesture.Row - PageTop() + 1;
@@ -121,8 +133,8 @@ std::vector<uint16_t> KeySequences::For(const Gesture &gesture,
     if (StepsAvailable(selected, offset < 0 ? -offset : offset, offset > 0) !=
         (offset < 0 ? -offset : offset))
       return {}; // below the last folder
-    std::vector<uint16_t> keys = Moves(offset);
-    if (gesture.What == Gesture::DoubleClick) keys.push_back(Enter);
+    ProgramKeys keys = MoveBy(offset);
+    if (gesture.What == Gesture::DoubleClick) keys.push_back({Enter});
     return keys;
   }
   case Gesture::Key:
@@ -131,11 +143,15 @@ std::vector<uint16_t> KeySequences::For(const Gesture &gesture,
   }
   switch (gesture.Word) {
   case PageDown:
-    return Moves(StepsAvailable(selected, PageRows(), true));
+    return MoveBy(StepsAvailable(selected, PageRows(), true));
   case PageUp:
-    return Moves(-StepsAvailable(selected, PageRows(), false));
-  case End:
-    return Moves(StepsAvailable(selected, INT_MAX, true));
+    return MoveBy(-StepsAvailable(selected, PageRows(), false));
+  case End: {
+    const std::vector<NodeRef> &nodes = index_.Nodes();
+    if (nodes.empty()) return {};
+    return MoveTo(SelectedPlace(), nodes.back(),
+                  static_cast<uint32_t>(nodes.size() - 1));
+  }
   default:
     break;
   }
@@ -144,64 +160,53 @@ std::vector<uint16_t> KeySequences::For(const Gesture &gesture,
   if ((typed > ' ' && typed < 0x7F) || typed >= 0xA0)
     return TypeToFind(typed, now);
   if (gesture.What == Gesture::Text) return {}; // no key of a PC
-  return {gesture.Word};
+  return {{gesture.Word}};
 }
 
 void KeySequences::UseNames(std::function<std::string(NodeRef)> nameOf) {
-  nameOf_ = std::move(nameOf);
-  indexedHead_ = NoNode;
+  index_.UseNames(std::move(nameOf));
 }
 
-void KeySequences::Prepare() {
-  NodeRef head = ListHead();
-  if (head == indexedHead_ || head == NoNode) return;
-  indexedHead_ = head;
-  names_.clear();
-  for (NodeRef node = head; node != NoNode; node = Next(node)) {
-    if (node >= placeOf_.size()) placeOf_.resize(node + 1u + node / 2u);
-    placeOf_[node] = static_cast<uint32_t>(names_.size());
-    names_.push_back(FoldForFind(nameOf_ ? nameOf_(node) : DosName(node)));
-  }
+bool KeySequences::Prepare(std::chrono::microseconds budget) {
+  return index_.MakeFor(budget);
 }
 
-// The first node after start (or start itself when withStart), round the
-// end of the list to its head, whose folded name starts with prefix: its
-// distance from start in list order, the step round the end counting as
-// one; -1 when there is none but start.
-int KeySequences::FindFrom(NodeRef start, const std::string &prefix,
-                           bool withStart) {
-  Prepare();
+// The first place after from (or from itself when withStart), round the
+// end of the list to its head, whose folded name starts with prefix; -1
+// when there is none but from.
+int64_t KeySequences::FindFrom(uint32_t from, const std::string &prefix,
+                               bool withStart) {
+  index_.MakeWhole();
+  const uint32_t count = static_cast<uint32_t>(index_.Nodes().size());
+  if (from >= count) return -1;
   auto startsWith = [&](uint32_t place) {
-    return names_[place].compare(0, prefix.size(), prefix) == 0;
+    return index_.NameAt(place).substr(0, prefix.size()) == prefix;
   };
-  const uint32_t from = placeOf_[start];
-  const uint32_t count = static_cast<uint32_t>(names_.size());
-  if (withStart && startsWith(from)) return 0;
+  if (withStart && startsWith(from)) return from;
   for (uint32_t place = from + 1; place < count; ++place)
-    if (startsWith(place)) return static_cast<int>(place - from);
-  // Round the end: the head is one step after the last.
-  for (uint32_t place = 0; place < from; ++place)
-    if (startsWith(place)) return static_cast<int>(count - from + place);
+    if (startsWith(place)) return place;
+  for (uint32_t place = 0; place < from; ++place) // round the end
+    if (startsWith(place)) return place;
   return -1;
 }
 
-std::vector<uint16_t> KeySequences::TypeToFind(char32_t typed,
-                                               Clock::time_point now) {
-  const NodeRef selected = SelectedNode();
+ProgramKeys KeySequences::TypeToFind(char32_t typed, Clock::time_point now) {
+  const uint32_t from = SelectedPlace();
   const bool goingOn = Searching(now);
   lastTyped_ = now;
   typed_ = goingOn ? typed_ + typed : std::u32string(1, typed);
   // A longer prefix may still fit the folder already reached; the same
   // letter again goes on to the next folder with that letter.
-  int steps = goingOn ? FindFrom(selected, Folded(typed_), true) : -1;
-  if (steps < 0) {
+  int64_t place = goingOn ? FindFrom(from, Folded(typed_), true) : -1;
+  if (place < 0) {
     bool sameLetter = typed_.find_first_not_of(typed_[0]) == std::string::npos;
     if (!goingOn || sameLetter)
-      steps = FindFrom(selected, Folded(typed_.substr(0, 1)), false);
+      place = FindFrom(from, Folded(typed_.substr(0, 1)), false);
     if (goingOn && sameLetter) typed_.resize(1);
   }
-  if (steps <= 0) return {};
-  return ForwardTo(selected, steps);
+  if (place < 0) return {};
+  uint32_t to = static_cast<uint32_t>(place);
+  return MoveTo(from, index_.Nodes()[to], to);
 }
 
 } // namespace host

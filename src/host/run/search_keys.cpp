@@ -10,7 +10,7 @@ HostDrive *SearchKeys::Drive() const {
   return dynamic_cast<HostDrive *>(pc_.DriveAt(pc_.CurrentDrive()));
 }
 
-bool SearchKeys::Take(const Gesture &gesture, std::vector<uint16_t> &keys) {
+bool SearchKeys::Take(const Gesture &gesture, ProgramKeys &keys) {
   keys.clear();
   if (box_.IsOpen()) { // any key closes it, and does nothing else
     if (gesture.What == Gesture::Key || gesture.What == Gesture::Text)
@@ -21,7 +21,7 @@ bool SearchKeys::Take(const Gesture &gesture, std::vector<uint16_t> &keys) {
     if (gesture.What != Gesture::Key && gesture.What != Gesture::Text)
       return true; // the mouse waits for the line to close
     SearchLine::Outcome out = line_.Key(gesture, Drive());
-    if (out.What == SearchLine::Outcome::Break) keys = {BreakWord};
+    if (out.What == SearchLine::Outcome::Break) keys = {{BreakWord}};
     if (out.What == SearchLine::Outcome::Pick ||
         out.What == SearchLine::Outcome::Highlight)
       keys = Reach(out);
@@ -39,13 +39,12 @@ bool SearchKeys::Take(const Gesture &gesture, std::vector<uint16_t> &keys) {
   return false;
 }
 
-std::vector<uint16_t> SearchKeys::Reach(const SearchLine::Outcome &chosen) {
+ProgramKeys SearchKeys::Reach(const SearchLine::Outcome &chosen) {
   bool pick = chosen.What == SearchLine::Outcome::Pick;
-  if (chosen.Dos.empty()) return moves_.OpenOn(chosen.Host, pick);
-  std::vector<uint16_t> keys{emu::key::Home};
-  std::vector<uint16_t> downs = sequences_.OpenAt(chosen.Dos);
-  keys.insert(keys.end(), downs.begin(), downs.end());
-  if (pick) keys.push_back(emu::key::Enter);
+  if (chosen.Dos.empty())
+    return AsProgramKeys(moves_.OpenOn(chosen.Host, pick));
+  ProgramKeys keys = sequences_.OpenAt(chosen.Dos);
+  if (pick) keys.push_back({emu::key::Enter});
   return keys;
 }
 
@@ -65,7 +64,7 @@ bool SearchKeys::TakeWhileReading(const Gesture &gesture) {
   return true;
 }
 
-std::vector<uint16_t> SearchKeys::TakeChosen() {
+ProgramKeys SearchKeys::TakeChosen() {
   if (chosen_.What == SearchLine::Outcome::Stay) return {};
   SearchLine::Outcome chosen = chosen_;
   chosen_ = {};

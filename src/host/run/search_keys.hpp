@@ -1,6 +1,6 @@
 // The search line and the key box in a session: the keys they take, and
 // what a choice in the line becomes for the program: for a folder in the
-// tree, Home and the Downs to it (then Enter, to leave in it); for one
+// tree, the move straight to it (then Enter, to leave in it); for one
 // too deep for DOS, its parent opened as a drive with it highlighted
 // (DriveMoves::OpenOn). Outside the tree they take nothing, but for the
 // line during a scan: "/" typed while a drive is read opens it on what is
@@ -29,13 +29,13 @@ public:
   // Whether the gesture is theirs (the line or the box is open, or it
   // opens one); keys: the program's keys it leads to, none when only the
   // terminal's screen changes.
-  bool Take(const Gesture &gesture, std::vector<uint16_t> &keys);
+  bool Take(const Gesture &gesture, ProgramKeys &keys);
   // A key typed while the drive is read: whether the line takes it (it is
   // open, or the key is "/" and opens it).
   bool TakeWhileReading(const Gesture &gesture);
   // Once the tree is shown, the keys to a folder chosen in the line while
   // it was read, once; empty when none was.
-  std::vector<uint16_t> TakeChosen();
+  ProgramKeys TakeChosen();
   bool LineOpen() const { return line_.IsOpen(); }
   // The line, the box, over the PC screen.
   void Draw(Overlay &out) const;
@@ -48,7 +48,7 @@ public:
 
 private:
   HostDrive *Drive() const;
-  std::vector<uint16_t> Reach(const SearchLine::Outcome &chosen);
+  ProgramKeys Reach(const SearchLine::Outcome &chosen);
 
   emu::Pc &pc_;
   KeySequences &sequences_;

@@ -64,14 +64,14 @@ Screen Capture(const emu::Pc &pc) {
 // long move, as the front end gives one, the screens before the last key
 // are drawn with the video in a hurry.
 Outcome Drive(std::size_t steps,
-              const std::function<std::vector<uint16_t>(std::size_t)> &step,
+              const std::function<ProgramKeys(std::size_t)> &step,
               bool longMoves = true) {
   emu::Pc::Config config;
   emu::Pc pc(config);
   emu::LoadFixture(pc, Fixture(), "keys.fix");
   pc.Install();
   Outcome out;
-  std::vector<uint16_t> queued;
+  ProgramKeys queued;
   std::size_t next = 0;
   bool started = false;
   pc.SetIdleHook([&](emu::Pc &p) {
@@ -82,7 +82,10 @@ Outcome Drive(std::size_t steps,
       queued = step(next++);
     }
     p.HurryVideo(longMoves && queued.size() > 1);
-    p.PushKey(queued.front());
+    if (queued.front().Word == MoveKeyWord)
+      p.PushMove(queued.front().Move);
+    else
+      p.PushKey(queued.front().Word);
     queued.erase(queued.begin());
   });
   try {
@@ -135,7 +138,8 @@ Outcome DriveGestures(const std::vector<Timed> &gestures) {
 // The plain keys, each screen drawn as ever.
 Outcome DrivePlain(const std::vector<std::vector<uint16_t>> &keys) {
   return Drive(
-      keys.size(), [&](std::size_t i) { return keys[i]; }, false);
+      keys.size(), [&](std::size_t i) { return AsProgramKeys(keys[i]); },
+      false);
 }
 
 std::vector<uint16_t> Times(int n, uint16_t key) {

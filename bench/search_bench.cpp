@@ -36,7 +36,10 @@ host::FolderIndex MakeIndex(std::size_t count) {
     std::string n = Words[random() % std::size(Words)];
     if (random() % 2)
       n += std::string("-") + Words[random() % std::size(Words)];
-    if (random() % 3 == 0) n += " " + std::to_string(random() % 100);
+    if (random() % 3 == 0) {
+      n += ' ';
+      n += std::to_string(random() % 100);
+    }
     return n;
   };
   for (int i = 0; i < 300 && index.Size() < count; ++i) {

@@ -19,8 +19,11 @@ using namespace test;
 // whose root holds no folder.
 std::string Fixture() {
   std::string text;
-  for (int i = 0; i < 60; ++i)
-    text += "dir C:\\D" + std::to_string(100 + i) + "\n";
+  for (int i = 0; i < 60; ++i) {
+    text += "dir C:\\D";
+    text += std::to_string(100 + i);
+    text += "\n";
+  }
   text += "dir C:\\D159\\INNER\ndir C:\\D159\\INNER\\DEEPEST\n";
   text += "file D:\\README.TXT\ncurrent C:\n";
   return text;
@@ -110,7 +113,8 @@ TEST_P(ScreenSizes, EveryPartIsLaidOutFromTheModesColumnsAndRows) {
   // folder after it.
   EXPECT_NE(tree.Rows[6 + p - 1].find(p < 61 ? "D1" : "INNER"),
             std::string::npos);
-  std::string after = "D" + std::to_string(100 + size.PageRows - 1);
+  std::string after = "D";
+  after += std::to_string(100 + size.PageRows - 1);
   EXPECT_NE(paged.Rows[6].find(after), std::string::npos) << paged.Rows[6];
 
   // F10: the drive prompt on row 12 over the caller's screen, and nothing

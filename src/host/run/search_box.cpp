@@ -47,13 +47,16 @@ void SearchLine::DrawLine(const emu::Pc &, Overlay &out, int row, int left,
   for (int x = left; x <= right; ++x)
     out.Put(row, x, L' ', attr);
   const std::size_t total = folders_.Index().Size();
-  std::string count = typed_.empty() ? Thousands(total) + " folders"
-                                     : Thousands(folders_.Index().Matched()) +
-                                           " of " + Thousands(total);
+  // Appends, not joins: g++ 12 takes a join at -O3 for an overlapping copy.
+  std::string count =
+      Thousands(typed_.empty() ? total : folders_.Index().Matched());
+  count.append(typed_.empty() ? " folders" : " of " + Thousands(total));
   int countWidth = Columns(DisplayCells(count));
   int width = right - left + 1;
   // "/" and what was typed, its end in sight, and a block for the cursor.
-  DisplayText line = DisplayCells("/" + Utf8(typed_));
+  std::string slashed = "/";
+  slashed += Utf8(typed_);
+  DisplayText line = DisplayCells(slashed);
   int room = width - countWidth - 4;
   if (Columns(line) > room) {
     DisplayText tail(line.end() -

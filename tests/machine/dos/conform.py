@@ -203,9 +203,13 @@ def compare_screen(number, emu, dos):
 
 
 def conform(build, name, machine, out=None, cycles=20000, emu=None, emulator="dosbox",
-            floppy=None, scenario=None, memory=None):
+            floppy=None, scenario=None, memory=None, kinds=None, before=(),
+            dos_fixture=None):
     """scenario: dirpick-emu's arguments, when name is not one of the
-    lists'; memory: the DOS machine's (dosbox_run.run_dos)."""
+    lists'; memory, kinds, before: the DOS machine's (dosbox_run.run_dos);
+    dos_fixture: the DOS machine's drives, when not the scenario's (a
+    drive DOS makes itself, as SUBST does, is a fixture drive of its own
+    on the emulated PC)."""
     scenario = scenario or load_scenarios()[name]
     options, words = split_args(scenario)
     if "--screen" in options:
@@ -219,12 +223,13 @@ def conform(build, name, machine, out=None, cycles=20000, emu=None, emulator="do
     os.makedirs(workdir, exist_ok=True)
     com = os.path.join(build, "src/machine/dos/DIRPICK.COM")
     run = dr.run_dos(com, os.path.join(build, "tests/machine/dos/KEYFEED.COM"),
-                     options["--fixture"],
+                     dos_fixture or options["--fixture"],
                      keys=options.get("--keys", ""), typeahead=options.get("--typeahead", ""),
                      words=words, machine=machine, caller=caller, cycles=cycles,
                      workdir=os.path.join(workdir, "dosbox"),
                      elf=os.path.join(build, "src/machine/dos/dirpick_com.elf"),
-                     emulator=emulator, floppy=floppy, memory=memory)
+                     emulator=emulator, floppy=floppy, memory=memory, kinds=kinds,
+                     before=before)
     dos_dir = os.path.join(workdir, "dos")
     os.makedirs(dos_dir, exist_ok=True)
     for i, screen in enumerate(run.screens, 1):

@@ -316,8 +316,10 @@ def write_plan(path, keys, typeahead, capture_rows, caller, offsets, setup=None)
         f.write(plan)
 
 
-def _batch(fixture, words, program):
-    lines = ["@echo off"]
+def _batch(fixture, words, program, before=()):
+    lines = ["@echo off", *before]
+    # A drive a command makes (SUBST E: ...) is reported too.
+    made = [c.split()[1][0].upper() for c in before if c.upper().startswith("SUBST ")]
     for letter, drive in fixture.drives.items():
         if drive.ready:
             lines += [f"{letter}:", f"CD \\{drive.cd}"]
@@ -329,7 +331,7 @@ def _batch(fixture, words, program):
               f"{y}:\\KEYFEED.COM M",
               f"{program} {' '.join(words)}".rstrip(),
               # The key a notice leaves is read before the shell runs on.
-              f"{y}:\\KEYFEED.COM D {y}:\\RESULT.BIN {''.join(l for l, d in fixture.drives.items() if d.ready)}",
+              f"{y}:\\KEYFEED.COM D {y}:\\RESULT.BIN {''.join(l for l, d in fixture.drives.items() if d.ready)}{''.join(made)}",
               "IF ERRORLEVEL 255 GOTO E255",
               "IF ERRORLEVEL 1 GOTO E1",
               f"ECHO 0>{y}:\\ERRLVL.TXT",
@@ -345,6 +347,10 @@ def _batch(fixture, words, program):
 
 
 def _imgmount(letter, path, geometry):
+    if path.endswith(".iso"):
+        return f'imgmount {letter} "{path}" -t iso'
+    if path.endswith(".dir"):  # a host folder as a drive
+        return f'mount {letter} "{path}"'
     if geometry:
         return f'imgmount {letter} "{path}" -t hdd -fs fat -size {geometry}'
     return f'imgmount {letter} "{path}" -t floppy'
@@ -407,10 +413,12 @@ def run_dosbox(workdir, machine, cycles, images, timeout, emulator="dosbox", cpu
 
 def run_dos(com, keyfeed, fixture_path, keys="", typeahead="", words=(), machine="vgaonly",
             caller=None, cycles=20000, timeout=120, workdir=None, elf=None, emulator="dosbox",
-            floppy=None, memory=None, setup=None):
+            floppy=None, memory=None, setup=None, kinds=None, before=()):
     """Runs one scenario; returns a DosRun. With floppy (an image holding
     DIRPICK.COM), the program runs from that floppy as A: instead of from
-    Y:. memory: (memsize in MB, XMS on), as dosbox_config takes it."""
+    Y:. memory: (memsize in MB, XMS on), as dosbox_config takes it.
+    kinds: letter -> "iso" or "folder" (fixture_image.build_images).
+    before: DOS commands the batch runs before KEYFEED (SUBST, ...)."""
     if machine not in MACHINES + OTHER_MACHINES:
         raise RunError(f"machine must be one of {', '.join(MACHINES + OTHER_MACHINES)}")
     with open(fixture_path, encoding="utf-8") as f:
@@ -420,7 +428,7 @@ def run_dos(com, keyfeed, fixture_path, keys="", typeahead="", words=(), machine
     try:
         ydir = os.path.join(workdir, "y")
         os.makedirs(ydir, exist_ok=True)
-        images = fixture_image.build_images(fixture, os.path.join(workdir, "img"))
+        images = fixture_image.build_images(fixture, os.path.join(workdir, "img"), kinds)
         if floppy:
             if "A" in images:
                 raise RunError("the fixture has an A: of its own")
@@ -436,7 +444,7 @@ def run_dos(com, keyfeed, fixture_path, keys="", typeahead="", words=(), machine
         write_plan(os.path.join(ydir, "PLAN.BIN"), key_list, ahead, capture_rows, caller,
                    window_offsets(elf), setup)
         with open(os.path.join(ydir, "RUN.BAT"), "w", newline="") as f:
-            f.write(_batch(fixture, words, program))
+            f.write(_batch(fixture, words, program, before))
         run_dosbox(workdir, machine, cycles, images, timeout, emulator, memory=memory)
         refused = _read_text(os.path.join(ydir, "KFAIL.TXT"))
         if refused:

@@ -12,9 +12,16 @@ a bigger one a hard disk: a partition table and one FAT16 partition with
 512-byte clusters, on a disk of 16 heads and 63 sectors a track
 (hard_disk_geometry gives DOSBox's imgmount -size for it).
 
+A drive can also be made as what DOS meets besides a disk: an ISO 9660
+image of a CD-ROM (genisoimage, mounted with imgmount -t iso), whose
+directories list their entries sorted by name, and a host folder mounted
+as a drive (DOSBox's mount), which DOSBox lists sorted by name too: the
+fixture must then give each directory's entries in that order.
+
     fixture_image.py FIXTURE OUTDIR      writes OUTDIR/<letter>.img
 """
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -118,6 +125,8 @@ def hard_disk_geometry(image):
     """imgmount's -size for a hard disk image made here, or None for a
     floppy."""
     cylinder = HEADS * TRACK_SECTORS * 512
+    if not image.endswith(".img"):
+        return None
     size = os.path.getsize(image)
     if size <= 2880 * 1024:
         return None
@@ -251,15 +260,72 @@ def check_image(drive, image):
                            f"found {found}")
 
 
-def build_images(fixture, outdir):
-    """Builds an image for every ready drive; returns {letter: image}."""
+def _check_sorted(drive, what):
+    """Within each directory, the entries in the order DOS gets them from
+    a CD-ROM or from DOSBox's host folders: by name."""
+    seen = {}
+    for entry in drive.entries:
+        parent, _, name = entry.path.rpartition("\\")
+        last = seen.get(parent)
+        if last is not None and name < last:
+            raise FixtureError(f"{drive.letter}: as {what}, {parent or 'the root'} lists its "
+                               f"entries by name: {name} cannot come after {last}")
+        seen[parent] = name
+
+
+# A file in every directory of a host folder: DOSBox-X's file system is
+# made of files (run.js), so a directory without one would not be there.
+KEEP = "KEEP"
+
+
+def build_folder(drive, folder):
+    """The drive's entries as a folder of the host (empty files)."""
+    os.makedirs(folder, exist_ok=True)
+    for entry in drive.entries:
+        path = os.path.join(folder, *entry.path.split("\\"))
+        if entry.kind == "dir":
+            os.makedirs(path, exist_ok=True)
+            open(os.path.join(path, KEEP), "wb").close()
+        else:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            open(path, "wb").close()
+
+
+def build_iso(drive, image):
+    """An ISO 9660 image (level 1: 8.3 names, upper case) of the drive's
+    entries; a CD-ROM's directories are read-only whatever the fixture
+    says, so it gives the attributes DOS reports for them."""
+    _check_sorted(drive, "a CD-ROM")
+    folder = image + ".tree"
+    build_folder(drive, folder)
+    done = subprocess.run(["genisoimage", "-quiet", "-V", f"DRIVE_{drive.letter}",
+                           "-o", image, folder], capture_output=True, text=True)
+    shutil.rmtree(folder, ignore_errors=True)
+    if done.returncode != 0:
+        raise FixtureError(f"genisoimage: {done.stderr.strip()}")
+
+
+def build_images(fixture, outdir, kinds=None):
+    """Builds an image for every ready drive; returns {letter: image}.
+    kinds: letter -> "iso" (a CD-ROM image, .iso) or "folder" (a host
+    folder, mounted as it is); FAT images for the others."""
     os.makedirs(outdir, exist_ok=True)
+    kinds = kinds or {}
     images = {}
     for letter, drive in fixture.drives.items():
         if not drive.ready:
             continue
-        image = os.path.join(outdir, f"{letter.lower()}.img")
-        build_image(drive, image)
+        kind = kinds.get(letter, "fat")
+        if kind == "iso":
+            image = os.path.join(outdir, f"{letter.lower()}.iso")
+            build_iso(drive, image)
+        elif kind == "folder":
+            _check_sorted(drive, "a host folder")
+            image = os.path.join(outdir, f"{letter.lower()}.dir")
+            build_folder(drive, image)
+        else:
+            image = os.path.join(outdir, f"{letter.lower()}.img")
+            build_image(drive, image)
         images[letter] = image
     return images
 

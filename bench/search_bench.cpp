@@ -5,7 +5,8 @@
 //
 // Goal: every key within a frame (16 ms) on 100,000 folders.
 //
-// Run by hand: dirpick_search_bench [folders...] (default 100000 300000).
+// Run by hand: dirpick_search_bench [folders...] (default 100000 300000);
+// DIRPICK_SEARCH_THREADS=1 for one core's times.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -94,6 +95,8 @@ int main(int argc, char **argv) {
   for (std::size_t size : sizes) {
     auto built = std::chrono::steady_clock::now();
     host::FolderIndex index = MakeIndex(size);
+    if (const char *threads = std::getenv("DIRPICK_SEARCH_THREADS"))
+      index.UseThreads(std::max(1ul, std::strtoul(threads, nullptr, 10)));
     std::printf("%zu folders (index made in %.0f ms)\n", index.Size(),
                 Milliseconds(std::chrono::steady_clock::now() - built));
     double worst = 0;

@@ -80,7 +80,7 @@ FolderIndex::Score(const SearchQuery &q, const std::vector<Id> &candidates,
   };
   constexpr std::size_t PerThread = 16384;
   std::size_t threads = std::min<std::size_t>(
-      std::max(1u, std::thread::hardware_concurrency()), MaxThreads);
+      std::max(1u, std::thread::hardware_concurrency()), threads_);
   threads = std::min(threads, (total + PerThread - 1) / PerThread);
   if (threads <= 1) {
     std::vector<Hit> hits;

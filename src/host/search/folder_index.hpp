@@ -43,6 +43,8 @@ public:
   std::vector<Hit> Find(std::string_view query, std::size_t count);
   // How many folders matched the last query.
   std::size_t Matched() const;
+  // Scores on at most threads threads (default: one per core, up to 8).
+  void UseThreads(std::size_t threads) { threads_ = threads; }
 
 private:
   struct Folder {
@@ -64,6 +66,7 @@ private:
                          const std::vector<Id> &candidates,
                          std::size_t from) const;
   static constexpr std::size_t MaxThreads = 8;
+  std::size_t threads_ = MaxThreads;
 
   std::vector<Folder> folders_;
   std::string folded_, names_;

@@ -14,8 +14,9 @@ constexpr int32_t AtWordStart = 8;   // after - _ . or a blank
 constexpr int32_t AtCaseOrDigit = 4; // where letters and digits meet
 constexpr int32_t InARun = 10;       // right after the one matched before
 constexpr int32_t GapOpen = 4, GapPerCharacter = 1, LongestGap = 24;
-// The whole last name, or all of a word in a row.
-constexpr int32_t WholeName = 24, WholeWord = 8;
+// The whole last name, or all of a word in a row (more when the word
+// ends the folder's name).
+constexpr int32_t WholeName = 24, WholeWord = 8, WordEndsName = 3;
 constexpr int32_t PerLevel = 2;
 // Occurrences of a word tried in a row, from the right.
 constexpr int RunsTried = 16;
@@ -82,17 +83,30 @@ std::size_t FindForward(std::string_view path, std::size_t from,
   return path.find(atom, from);
 }
 
+// The last place at or before last where text stands whole; npos when
+// none. Its first byte found by memrchr, so only those places compare.
+std::size_t FindRunBackward(std::string_view path, std::size_t last,
+                            std::string_view text) {
+  if (text.empty() || path.size() < text.size()) return std::string_view::npos;
+  std::size_t end = std::min(last, path.size() - text.size()) + 1;
+  while (end > 0) {
+    const void *at = memrchr(path.data(), text[0], end);
+    if (!at) break;
+    auto pos =
+        static_cast<std::size_t>(static_cast<const char *>(at) - path.data());
+    if (std::memcmp(path.data() + pos + 1, text.data() + 1, text.size() - 1) ==
+        0)
+      return pos;
+    end = pos;
+  }
+  return std::string_view::npos;
+}
+
 // The last place where atom stands whole before end; npos when none.
 std::size_t FindBackward(std::string_view path, std::size_t end,
                          std::string_view atom) {
   if (end < atom.size()) return std::string_view::npos;
-  if (atom.size() == 1) {
-    const void *at = memrchr(path.data(), atom[0], end);
-    return at ? static_cast<std::size_t>(static_cast<const char *>(at) -
-                                         path.data())
-              : std::string_view::npos;
-  }
-  return path.substr(0, end).rfind(atom);
+  return FindRunBackward(path, end - atom.size(), atom);
 }
 
 // The score of the word's characters at positions (their first bytes).
@@ -128,7 +142,7 @@ int32_t Run(std::string_view path, std::size_t nameStart, const Atoms &atoms,
     score += WholeName;
   else if (BoundaryBonus(path, positions[0]) > 0 &&
            (pos == path.size() || !IsLetter(path[pos])))
-    score += WholeWord;
+    score += WholeWord + (pos == path.size() ? WordEndsName : 0);
   return score;
 }
 
@@ -161,7 +175,7 @@ int32_t BestOf(std::string_view path, std::size_t nameStart,
   if (best == NoMatch || path.size() < word.size()) return best;
   std::size_t from = path.size() - word.size();
   for (int tried = 0; tried < RunsTried; ++tried) {
-    std::size_t at = path.rfind(word, from);
+    std::size_t at = FindRunBackward(path, from, word);
     if (at == std::string_view::npos) break;
     best = std::max(best, Run(path, nameStart, atoms, at, positions));
     if (at == 0) break;

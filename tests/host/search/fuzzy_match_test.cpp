@@ -88,6 +88,8 @@ TEST(FuzzyMatchTest, MatchesRankAsAUserExpects) {
        "in the last name, any script"},
       {"pb", "proj/build", "proj/probe", "at word starts"},
       {"2", "album 2", "album 12", "a digit at a word's start"},
+      {"portal", "work/clients/acme-portal", "src/customer-portal-monorepo",
+       "the word that ends the name"},
   };
   for (const Case &c : cases)
     EXPECT_GT(Score(c.Better, c.Query), Score(c.Worse, c.Query))

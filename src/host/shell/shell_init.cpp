@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstring>
 
+#include "host/shell/cd_function_scripts.hpp"
+
 namespace host {
 namespace {
 
@@ -116,71 +118,6 @@ std::string FishQuote(const std::string &text) {
   return out + "'";
 }
 
-// Command substitution drops every trailing newline, and a folder name may
-// end in newlines: the "x" after the output keeps them, and exactly the one
-// newline dirpick ends its line with is taken off. The substitution also
-// keeps Ctrl-Z away: the shells run it with the stop signals ignored, so
-// dirpick cannot be stopped where no job control could resume it.
-const char PosixFunction[] =
-    R"SH(# dirpick: cd to a folder picked in a full-screen tree.
-@NAME@() {
-  @LOCAL@
-  if [ -x @PROGRAM@ ]; then
-    set -- @PROGRAM@ "$@"
-  elif command -v dirpick >/dev/null 2>&1; then
-    set -- dirpick "$@"
-  else
-    printf '%s\n' "@NAME@: dirpick cannot be found; install it (see its README: cmake --install puts it in ~/.local/bin) or put it on PATH" >&2
-    return 127
-  fi
-  __dp_out=$(command "$@"; __dp_status=$?; printf x; exit "$__dp_status")
-  __dp_status=$?
-  __dp_out=${__dp_out%x}
-  __dp_out=${__dp_out%?}
-  if [ "$__dp_status" -eq 0 ] && [ -d "$__dp_out" ]; then
-    if ! [ "$__dp_out" -ef . ]; then
-      @CD@ -- "$__dp_out" || __dp_status=$?
-    fi
-  elif [ "$__dp_status" -eq 0 ] && [ -n "$__dp_out" ]; then
-    printf '%s\n' "$__dp_out"
-  fi
-  set -- "$__dp_status"
-  @UNSET@
-  return "$1"
-}
-)SH";
-
-// fish keeps no trailing newlines either: dirpick ends the path with a NUL
-// instead, which "string split0" takes off and nothing else. A command
-// substitution rather than a pipe into "read": fish cannot stop a builtin
-// that reads a pipe, so Ctrl-Z there froze the terminal.
-const char FishFunction[] =
-    R"SH(# dirpick: cd to a folder picked in a full-screen tree.
-function @NAME@ --description 'cd to a folder picked with dirpick'
-    set -l __dp_program @PROGRAM@
-    if not test -x "$__dp_program"
-        set __dp_program (command -s dirpick)
-        or begin
-            echo '@NAME@: dirpick cannot be found; install it (see its README: cmake --install puts it in ~/.local/bin) or put it on PATH' >&2
-            return 127
-        end
-    end
-    set -l __dp_out (command $__dp_program --null $argv | string split0)
-    set -l __dp_status $pipestatus[1]
-    if test $__dp_status -eq 0; and test (count $__dp_out) -eq 1; and test -d "$__dp_out[1]"
-        set -l __dp_here (builtin realpath .)
-        set -l __dp_there (builtin realpath -- "$__dp_out[1]")
-        if test "$__dp_here" != "$__dp_there"
-            cd -- "$__dp_out[1]"
-            or set __dp_status $status
-        end
-    else if test $__dp_status -eq 0
-        printf '%s\n' $__dp_out
-    end
-    return $__dp_status
-end
-)SH";
-
 } // namespace
 
 bool KnownShell(const std::string &shell) {
@@ -205,7 +142,7 @@ Done UsableFunctionName(const std::string &name) {
 std::string ShellFunction(const std::string &shell, const std::string &name,
                           const std::string &program) {
   const bool fish = shell == "fish";
-  std::string text = fish ? FishFunction : PosixFunction;
+  std::string text = fish ? FishCdFunctionScript : ShCdFunctionScript;
   // An empty path is never executable: the function then uses PATH.
   ReplaceAll(text, "@PROGRAM@", fish ? FishQuote(program) : ShQuote(program));
   const bool posix = shell == "posix";

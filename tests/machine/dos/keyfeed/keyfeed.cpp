@@ -93,6 +93,10 @@ struct PlanHeader {
   uint8_t ScanLines;
   uint8_t RomFont;
   uint16_t VesaMode;
+  // Conventional memory taken until the largest free block is this many
+  // paragraphs (0: none taken), as a resident program leaving little would
+  // take it; given back at the dump.
+  uint16_t LeaveParagraphs;
 } __attribute__((packed));
 
 struct SnapshotHeader {
@@ -154,6 +158,7 @@ struct State {
   uint8_t A20Before;
   uint16_t WindowOffsets[4];
   uint16_t ConvBefore;
+  uint16_t TakenSeg; // what LeaveParagraphs took, 0 none
   SnapshotHeader Start;
   uint16_t Script[MaxKeys];
 } KeyFeed;
@@ -479,6 +484,20 @@ void SetCallerMode(const PlanHeader &plan) {
   Fail(why);
 }
 
+// Takes the largest free block but the last paragraphs (and the one of
+// the memory control block that keeps them apart). Where the block is
+// that small already, nothing is taken.
+void LeaveOnly(uint16_t paragraphs) {
+  uint16_t largest = LargestFreeBlock();
+  if (largest <= paragraphs + 1u) return;
+  Regs r;
+  r.ax = 0x4800;
+  r.bx = static_cast<uint16_t>(largest - paragraphs - 1);
+  Interrupt<0x21>(r);
+  if (r.carry) Fail("cannot take the memory the plan asks for");
+  KeyFeed.TakenSeg = static_cast<uint16_t>(r.ax);
+}
+
 // The environment block DOS gave this copy: not needed once resident.
 void FreeEnvironment() {
   uint16_t psp = dos::CodeSegment();
@@ -534,6 +553,7 @@ void FreeEnvironment() {
   if (r.carry) RefuseScript(plan.ScriptCount, static_cast<uint32_t>(r.bx));
   KeyFeed.SnapshotSeg = static_cast<uint16_t>(r.ax);
 
+  if (plan.LeaveParagraphs) LeaveOnly(plan.LeaveParagraphs);
   BiosFlushKeys();
   for (uint16_t i = 0; i < plan.TypeaheadCount; ++i)
     PushKey(typeahead[i]);
@@ -662,6 +682,7 @@ uint16_t ResidentSegment() {
                static_cast<uint16_t>(NearOffset(&PreviousFaultHandler)),
                &previous, sizeof previous);
   SetVector(0x0D, previous);
+  if (seen.TakenSeg) FreeBlock(seen.TakenSeg);
   FreeBlock(seen.SnapshotSeg);
   FreeBlock(resident);
   DosExit(result.ExitCode);

@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""DIRPICK.COM started with little conventional memory left, at the
+boundaries its build gives (no XMS).
+
+    low_memory.py --build DIR --emulator dosbox|dosbox-x [--out DIR]
+
+KEYFEED takes conventional memory until the largest free block holds L
+paragraphs, as a resident program that leaves little would. The program
+needs P paragraphs for its own block (__program_paragraphs of its ELF:
+code, data, .bss, stack) and, behind the memory control block DOS puts
+after it, one record of R paragraphs for each node (DirNode: 340 bytes)
+of the tree (worked.fix: the root and six directories):
+  L = P - 1              "DIRPICK: not enough memory." and exit code 2
+  L = P                  the out-of-memory notice (no room for a node)
+  L = P + R * 7          the notice (one paragraph short of the tree)
+  L = P + 1 + R * 7      the tree
+Every run also gives back all it took (KEYFEED's before and after). Exit
+status 0 when all holds, 1 when not, 2 when a run failed.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import dosbox_run as dr
+
+FIXTURE = os.path.join(dr.SOURCE, "tests", "scenarios", "fixtures", "worked.fix")
+NODES = 7
+NOTICE = "Not enough memory to read the directory tree on C: Press any key."
+REFUSAL = "DIRPICK: not enough memory."
+TREE = "Navigate tree"
+
+
+def record_paragraphs():
+    """A node's record in paragraphs, from the size the emulated PC's
+    node memory is laid out for (the program's DirNode)."""
+    text = open(os.path.join(dr.SOURCE, "src/machine/emulated/pc/node_pool.hpp")).read()
+    size = int(re.search(r"ProgramNodeLayout\{(\d+),", text).group(1))
+    return (size + 15) // 16
+
+
+def program_paragraphs(elf):
+    out = subprocess.run(["nm", elf], capture_output=True, text=True, check=True).stdout
+    return int(re.search(r"([0-9a-f]+) A __program_paragraphs", out).group(1), 16)
+
+
+def shows(screen, text):
+    return screen and any(text in "".join(dr.GLYPHS[c & 0xFF] for c in screen.row(r))
+                          for r in range(screen.rows))
+
+
+def run_case(build, emulator, leave, workdir):
+    return dr.run_dos(os.path.join(build, "src/machine/dos/DIRPICK.COM"),
+                      os.path.join(build, "tests/machine/dos/KEYFEED.COM"), FIXTURE,
+                      keys="Esc", machine="hercules", workdir=workdir,
+                      elf=os.path.join(build, "src/machine/dos/dirpick_com.elf"),
+                      emulator=emulator, memory=(16, False),
+                      setup=dr.CallerSetup(leave_paragraphs=leave))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--emulator", choices=dr.EMULATORS, required=True)
+    parser.add_argument("--out", help="keep the runs here")
+    args = parser.parse_args()
+    p = program_paragraphs(os.path.join(args.build, "src/machine/dos/dirpick_com.elf"))
+    r = record_paragraphs()
+    cases = [(p - 1, "refusal"), (p, "notice"), (p + r * NODES, "notice"),
+             (p + 1 + r * NODES, "tree")]
+    work = args.out or tempfile.mkdtemp(prefix="dirpick-low-memory-")
+    problems = []
+    try:
+        for leave, expected in cases:
+            run = run_case(args.build, args.emulator, leave, os.path.join(work, str(leave)))
+            first = run.screens[0] if run.screens else None
+            if expected == "refusal":
+                got = "refusal" if (run.exit == 2 and not run.screens
+                                    and shows(run.final, REFUSAL)) else "not the refusal"
+            elif shows(first, NOTICE):
+                got = "notice"
+            elif shows(first, TREE):
+                got = "tree"
+            else:
+                got = f"exit {run.exit}, {len(run.screens)} screens"
+            print(f"{leave * 16} bytes free ({leave} paragraphs; the program's block {p}): {got}")
+            if got != expected:
+                problems.append(f"{leave} paragraphs: {got}, expected the {expected}")
+            problems += [f"{leave} paragraphs: {m}" for m in run.memory_problems()]
+    except (dr.RunError, OSError) as error:
+        print(f"low_memory ({args.emulator}): {error}", file=sys.stderr)
+        return 2
+    for problem in problems:
+        print(problem)
+    print(f"low_memory ({args.emulator}): "
+          f"{'%d problems (runs in %s)' % (len(problems), work) if problems else 'holds'}")
+    if not problems and not args.out:
+        shutil.rmtree(work, ignore_errors=True)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -8,7 +8,7 @@
 
 #include "host/drives/drive_table.hpp"
 #include "host/errors/outcome.hpp"
-#include "host/terminal/colour_choice.hpp"
+#include "host/terminal/colours.hpp"
 #include "machine/emulated/pc/pc.hpp"
 
 namespace host {

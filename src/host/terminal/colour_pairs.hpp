@@ -7,13 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/terminal/cell_style.hpp"
-
 namespace host {
-
-// Which palette a terminal gets: colours (a number from ncurses' COLORS)
-// and whether colour is wanted and the terminal has it at all.
-Palette PaletteFor(bool wantColour, bool hasColours, int colours);
 
 class ColourPairs {
 public:

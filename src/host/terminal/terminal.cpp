@@ -18,6 +18,13 @@ namespace {
 
 constexpr wint_t SuspendCharacter = 0x1A; // Ctrl-Z
 
+// The ncurses attributes of a cell style (its colours go in a pair).
+attr_t AttrsOf(const CellStyle &s) {
+  return (s.Bold ? A_BOLD : A_NORMAL) | (s.Blink ? A_BLINK : A_NORMAL) |
+         (s.Reverse ? A_REVERSE : A_NORMAL) |
+         (s.Underline ? A_UNDERLINE : A_NORMAL);
+}
+
 // What the signal handler writes and sets to give the terminal back.
 int EmergencyFd = -1;
 struct termios SavedModes;
@@ -239,11 +246,7 @@ void Terminal::Style(uint8_t attr, attr_t &attrs, short &pair) {
       s = StyleOf(attr, Palette::Mono, false); // every pair taken
     }
   }
-  attrs = A_NORMAL;
-  if (s.Bold) attrs |= A_BOLD;
-  if (s.Blink) attrs |= A_BLINK;
-  if (s.Reverse) attrs |= A_REVERSE;
-  if (s.Underline) attrs |= A_UNDERLINE;
+  attrs = AttrsOf(s);
 }
 
 void Terminal::Render(const emu::Pc &pc) {
@@ -334,9 +337,7 @@ void Terminal::RenderRow(const emu::Pc &pc, int y, bool mda) {
     attr_t attrs;
     short pair;
     if (mda) {
-      CellStyle s = StyleOf(cell.Attr, Palette::Mono, true);
-      attrs = (s.Bold ? A_BOLD : 0) | (s.Blink ? A_BLINK : 0) |
-              (s.Reverse ? A_REVERSE : 0) | (s.Underline ? A_UNDERLINE : 0);
+      attrs = AttrsOf(StyleOf(cell.Attr, Palette::Mono, true));
       pair = 0;
     } else {
       Style(cell.Attr, attrs, pair);

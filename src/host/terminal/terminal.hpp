@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "host/errors/outcome.hpp"
-#include "host/terminal/cell_style.hpp"
-#include "host/terminal/colour_choice.hpp"
 #include "host/terminal/colour_pairs.hpp"
+#include "host/terminal/colours.hpp"
 #include "host/terminal/gesture.hpp"
 #include "host/terminal/key_decoder.hpp"
 #include "host/terminal/overlay.hpp"

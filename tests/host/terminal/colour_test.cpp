@@ -2,10 +2,9 @@
 // colour, or none, and the pairs they take.
 #include <gtest/gtest.h>
 
-#include "host/terminal/cell_style.hpp"
 #include "host/terminal/colour_pairs.hpp"
+#include "host/terminal/colours.hpp"
 #include "host/terminal/terminal_type.hpp"
-#include "host/terminal/vga_colours.hpp"
 
 namespace host {
 namespace {

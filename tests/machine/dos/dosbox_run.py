@@ -299,18 +299,22 @@ class CallerSetup:
     # Conventional memory taken until the largest free block is this many
     # paragraphs (a resident program that leaves little); 0: none taken.
     leave_paragraphs: int = 0
+    # Extended memory taken until the largest free XMS block is this many
+    # KB (a nearly full XMS); None: none taken.
+    leave_xms_kb: int = None
 
 
 def write_plan(path, keys, typeahead, capture_rows, caller, offsets, setup=None):
     """The caller's screen, when given, is set up in its own mode first
     (and as setup says, when given: its rows then come from the BIOS)."""
     setup = setup or CallerSetup()
-    plan = struct.pack("<4sBB4BHH4HBBBBHH", b"KFP1", capture_rows, 1 if caller else 0,
+    plan = struct.pack("<4sBB4BHH4HBBBBHHH", b"KFP1", capture_rows, 1 if caller else 0,
                        *(caller.cursor[0] - 1, caller.cursor[1] - 1) if caller else (0, 0),
                        *(caller.shape if caller else (0, 0)), len(typeahead), len(keys), *offsets,
                        caller.mode & 0xFF if caller else 0xFF,
                        1 if caller and caller.mode >= 0x100 and not (setup.rom_font or setup.vesa) else 0,
-                       setup.scan_lines, setup.rom_font, setup.vesa, setup.leave_paragraphs)
+                       setup.scan_lines, setup.rom_font, setup.vesa, setup.leave_paragraphs,
+                       0xFFFF if setup.leave_xms_kb is None else setup.leave_xms_kb)
     plan += struct.pack(f"<{len(typeahead)}H", *typeahead) + struct.pack(f"<{len(keys)}H", *keys)
     if caller:
         cells = caller.cells[:caller.rows * caller.columns][:SCREEN_CELLS]

@@ -14,8 +14,12 @@ of the tree (worked.fix: the root and six directories):
   L = P                  the out-of-memory notice (no room for a node)
   L = P + R * 7          the notice (one paragraph short of the tree)
   L = P + 1 + R * 7      the tree
-Every run also gives back all it took (KEYFEED's before and after). Exit
-status 0 when all holds, 1 when not, 2 when a run failed.
+And with XMS nearly full (all taken but 0 or 10 KB: 0 or 30 nodes, fewer
+than the 64 its window would cost) and room for exactly 100 nodes in
+conventional memory (L = P + 1 + R * 100), a tree of 100 nodes opens: a
+block that small is not worth its window. Every run also gives back all
+it took (KEYFEED's before and after). Exit status 0 when all holds, 1
+when not, 2 when a run failed.
 """
 import argparse
 import os
@@ -26,9 +30,11 @@ import sys
 import tempfile
 
 import dosbox_run as dr
+import measure
 
 FIXTURE = os.path.join(dr.SOURCE, "tests", "scenarios", "fixtures", "worked.fix")
 NODES = 7
+WIDE_NODES = 100  # the root and 99 directories (measure.py's shape)
 NOTICE = "Not enough memory to read the directory tree on C: Press any key."
 REFUSAL = "DIRPICK: not enough memory."
 TREE = "Navigate tree"
@@ -52,13 +58,18 @@ def shows(screen, text):
                           for r in range(screen.rows))
 
 
-def run_case(build, emulator, leave, workdir):
+def run_case(build, emulator, leave, workdir, xms_kb=None):
+    fixture = FIXTURE
+    if xms_kb is not None:
+        os.makedirs(workdir, exist_ok=True)
+        fixture = os.path.join(workdir, "wide.fix")
+        measure.big_fixture(fixture, WIDE_NODES - 1)
     return dr.run_dos(os.path.join(build, "src/machine/dos/DIRPICK.COM"),
-                      os.path.join(build, "tests/machine/dos/KEYFEED.COM"), FIXTURE,
+                      os.path.join(build, "tests/machine/dos/KEYFEED.COM"), fixture,
                       keys="Esc", machine="hercules", workdir=workdir,
                       elf=os.path.join(build, "src/machine/dos/dirpick_com.elf"),
-                      emulator=emulator, memory=(16, False),
-                      setup=dr.CallerSetup(leave_paragraphs=leave))
+                      emulator=emulator, memory=(16, xms_kb is not None),
+                      setup=dr.CallerSetup(leave_paragraphs=leave, leave_xms_kb=xms_kb))
 
 
 def main():
@@ -69,13 +80,15 @@ def main():
     args = parser.parse_args()
     p = program_paragraphs(os.path.join(args.build, "src/machine/dos/dirpick_com.elf"))
     r = record_paragraphs()
-    cases = [(p - 1, "refusal"), (p, "notice"), (p + r * NODES, "notice"),
-             (p + 1 + r * NODES, "tree")]
+    cases = [(p - 1, None, "refusal"), (p, None, "notice"), (p + r * NODES, None, "notice"),
+             (p + 1 + r * NODES, None, "tree"),
+             (p + 1 + r * WIDE_NODES, 0, "tree"), (p + 1 + r * WIDE_NODES, 10, "tree")]
     work = args.out or tempfile.mkdtemp(prefix="dirpick-low-memory-")
     problems = []
     try:
-        for leave, expected in cases:
-            run = run_case(args.build, args.emulator, leave, os.path.join(work, str(leave)))
+        for leave, xms_kb, expected in cases:
+            run = run_case(args.build, args.emulator, leave,
+                           os.path.join(work, f"{leave}-{xms_kb}"), xms_kb)
             first = run.screens[0] if run.screens else None
             if expected == "refusal":
                 got = "refusal" if (run.exit == 2 and not run.screens
@@ -86,9 +99,11 @@ def main():
                 got = "tree"
             else:
                 got = f"exit {run.exit}, {len(run.screens)} screens"
-            print(f"{leave * 16} bytes free ({leave} paragraphs; the program's block {p}): {got}")
+            xms = "" if xms_kb is None else f", {xms_kb} KB of XMS"
+            print(f"{leave * 16} bytes free ({leave} paragraphs; the program's block {p}){xms}: "
+                  f"{got}")
             if got != expected:
-                problems.append(f"{leave} paragraphs: {got}, expected the {expected}")
+                problems.append(f"{leave} paragraphs{xms}: {got}, expected the {expected}")
             problems += [f"{leave} paragraphs: {m}" for m in run.memory_problems()]
     except (dr.RunError, OSError) as error:
         print(f"low_memory ({args.emulator}): {error}", file=sys.stderr)

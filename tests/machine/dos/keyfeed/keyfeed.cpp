@@ -97,6 +97,9 @@ struct PlanHeader {
   // paragraphs (0: none taken), as a resident program leaving little would
   // take it; given back at the dump.
   uint16_t LeaveParagraphs;
+  // Extended memory taken until the largest free XMS block is this many
+  // KB (FFFFh: none taken; a nearly full XMS); given back at the dump.
+  uint16_t LeaveXmsKb;
 } __attribute__((packed));
 
 struct SnapshotHeader {
@@ -159,6 +162,7 @@ struct State {
   uint16_t WindowOffsets[4];
   uint16_t ConvBefore;
   uint16_t TakenSeg; // what LeaveParagraphs took, 0 none
+  uint16_t TakenXms; // the handle of what LeaveXmsKb took, 0 none
   SnapshotHeader Start;
   uint16_t Script[MaxKeys];
 } KeyFeed;
@@ -498,6 +502,15 @@ void LeaveOnly(uint16_t paragraphs) {
   KeyFeed.TakenSeg = static_cast<uint16_t>(r.ax);
 }
 
+void LeaveOnlyXms(uint16_t kb) {
+  if (!dos::XmsFind()) return;
+  uint16_t largest = dos::XmsLargestFreeKb();
+  if (largest <= kb) return;
+  KeyFeed.TakenXms = dos::XmsAllocate(static_cast<uint16_t>(largest - kb));
+  if (!KeyFeed.TakenXms)
+    Fail("cannot take the extended memory the plan asks for");
+}
+
 // The environment block DOS gave this copy: not needed once resident.
 void FreeEnvironment() {
   uint16_t psp = dos::CodeSegment();
@@ -554,6 +567,7 @@ void FreeEnvironment() {
   KeyFeed.SnapshotSeg = static_cast<uint16_t>(r.ax);
 
   if (plan.LeaveParagraphs) LeaveOnly(plan.LeaveParagraphs);
+  if (plan.LeaveXmsKb != 0xFFFF) LeaveOnlyXms(plan.LeaveXmsKb);
   BiosFlushKeys();
   for (uint16_t i = 0; i < plan.TypeaheadCount; ++i)
     PushKey(typeahead[i]);
@@ -683,6 +697,7 @@ uint16_t ResidentSegment() {
                &previous, sizeof previous);
   SetVector(0x0D, previous);
   if (seen.TakenSeg) FreeBlock(seen.TakenSeg);
+  if (seen.TakenXms) dos::XmsFree(seen.TakenXms);
   FreeBlock(seen.SnapshotSeg);
   FreeBlock(resident);
   DosExit(result.ExitCode);

@@ -8,12 +8,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <numeric>
 
 #include "host/drives/descriptor_budget.hpp"
 #include "host/drives/host_drive_ignore.hpp"
 #include "host/drives/host_drive_read.hpp"
 #include "host/drives/host_drive_readers.hpp"
 #include "host/drives/host_drive_store.hpp"
+#include "host/drives/name_order.hpp"
 #include "machine/machine.hpp"
 
 namespace host {
@@ -42,13 +44,19 @@ bool InsideGitWorkTree(const std::string &folder) {
   }
 }
 
+// The settings with the user's collation locale where none is given.
+HostDriveSettings WithLocale(HostDriveSettings settings) {
+  if (!settings.Locale) settings.Locale = CollationLocale();
+  return settings;
+}
+
 } // namespace
 
 HostDrive::HostDrive(const std::string &folder)
     : HostDrive(folder, Settings{}) {}
 
 HostDrive::HostDrive(const std::string &folder, Settings settings)
-    : folder_(RealPath(folder)), settings_(settings),
+    : folder_(RealPath(folder)), settings_(WithLocale(settings)),
       store_(std::make_unique<Store>()), serial_(++DrivesMade) {
   LearnPlace();
   StartListings();
@@ -267,6 +275,39 @@ uint32_t HostDrive::ContentsFor(uint32_t parent, Entry &e) {
   return index;
 }
 
+// Entries in another order than their DOS names' are found by DOS name
+// through an index of them in that order, kept after the entries.
+bool HostDrive::Indexed(uint32_t count) const {
+  return !settings_.DosOrder && count > 1;
+}
+
+uint32_t *HostDrive::DosIndex(const Listing &l) const {
+  return reinterpret_cast<uint32_t *>(l.Entries + l.Count);
+}
+
+void HostDrive::IndexByDos(Listing &l) {
+  uint32_t *index = DosIndex(l);
+  std::iota(index, index + l.Count, 0u);
+  std::sort(index, index + l.Count, [&](uint32_t a, uint32_t b) {
+    return std::strcmp(l.Entries[a].Dos, l.Entries[b].Dos) < 0;
+  });
+}
+
+Entry *HostDrive::FindDos(Listing &l, const std::string &name) {
+  auto before = [&](const Entry &e) {
+    return std::strcmp(e.Dos, name.c_str()) < 0;
+  };
+  Entry *begin = l.Entries, *end = l.Entries + l.Count;
+  if (!Indexed(l.Count)) {
+    Entry *it = std::partition_point(begin, end, before);
+    return it != end && name == it->Dos ? it : nullptr;
+  }
+  const uint32_t *index = DosIndex(l), *last = index + l.Count;
+  const uint32_t *at = std::partition_point(
+      index, last, [&](uint32_t i) { return before(l.Entries[i]); });
+  return at != last && name == l.Entries[*at].Dos ? &l.Entries[*at] : nullptr;
+}
+
 HostDrive::Found HostDrive::Resolve(const emu::DosPath &dir) {
   // The program asks about one folder after another along one path: start
   // from what the last path shares with this one.
@@ -284,12 +325,8 @@ HostDrive::Found HostDrive::Resolve(const emu::DosPath &dir) {
     Ensure(listing);
     Listing &l = At(listing);
     const std::string &component = dir[k];
-    Entry *begin = l.Entries, *end = l.Entries + l.Count;
-    Entry *it = std::lower_bound(begin, end, component,
-                                 [](const Entry &e, const std::string &n) {
-                                   return std::strcmp(e.Dos, n.c_str()) < 0;
-                                 });
-    if (it == end || component != it->Dos) return {};
+    Entry *it = FindDos(l, component);
+    if (!it) return {};
     found = Found{true, listing, it};
     lastPath_.push_back(component);
     lastSteps_.push_back(found);

@@ -2,9 +2,10 @@
 //
 // Each folder is read once and its listing kept for the rest of the run:
 // the directories it holds (symbolic links to directories included), with
-// DOS names from host_drive_names.hpp, sorted by DOS name; so the names
-// stay the same for the run. Reader threads read the folders ahead of the
-// program's walk, through directory descriptors; DOS calls are answered
+// DOS names from host_drive_names.hpp, in the order a file manager shows
+// their real names (name_order.hpp; in DOS name order with DosOrder); so
+// the names stay the same for the run. Reader threads read the folders ahead of
+// the program's walk, through directory descriptors; DOS calls are answered
 // from what they have read. Files are not listed: the directory search of
 // the program asks for directories only, and leaving files out keeps a
 // home folder with millions of files fast to read.
@@ -40,6 +41,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -66,6 +68,10 @@ struct HostDriveSettings {
   bool Follow = false; // read through links to folders
   bool Hidden = false; // show dot-folders (still not reading .git)
   int Readers = -1;    // threads reading ahead; -1: one per core (<= 8)
+  // Each folder's entries in the order of their DOS names; else in that of
+  // their real names, collated for Locale (name_order.hpp).
+  bool DosOrder = false;
+  std::optional<std::string> Locale; // none: the user's (CollationLocale)
   // The host's mounts; none given: the mount table as the drive starts.
   std::shared_ptr<const std::vector<host::Mount>> Mounts;
 };
@@ -179,6 +185,11 @@ private:
   RulesHere FindRulesHere(uint32_t index, Listing &l, const HostFolderRead &raw,
                           int fd);
   void ChooseShown(const Listing &l, const RulesHere &rules, Shown &shown);
+  void SortShown(Shown &shown) const;
+  bool Indexed(uint32_t count) const;
+  uint32_t *DosIndex(const Listing &l) const;
+  void IndexByDos(Listing &l);
+  Entry *FindDos(Listing &l, const std::string &name);
   bool IgnoredHere(const RulesHere &rules, const std::string &name);
   uint32_t LayOut(uint32_t index, Listing &l, const Shown &shown,
                   std::vector<uint32_t> &ahead);

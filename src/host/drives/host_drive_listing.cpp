@@ -18,6 +18,7 @@
 #include "host/drives/host_drive_read.hpp"
 #include "host/drives/host_drive_readers.hpp"
 #include "host/drives/host_drive_store.hpp"
+#include "host/drives/name_order.hpp"
 #include "machine/emulated/pc/node_pool.hpp"
 #include "machine/machine.hpp"
 
@@ -71,7 +72,7 @@ struct HostDrive::Shown {
   };
   HostFolderRead Read;
   std::vector<std::string> DosNames; // beside Read.Children
-  std::vector<KeptChild> Kept;       // sorted by DOS name
+  std::vector<KeptChild> Kept;       // in the drive's order (SortShown)
   std::size_t NameBytes = 0;
   uint32_t ToRead = 0;
   std::vector<std::size_t> Cut; // folders too deep for a DOS path
@@ -248,10 +249,29 @@ void HostDrive::ChooseShown(const Listing &l, const RulesHere &rules,
     shown.NameBytes += c.Name.size() + 1;
     shown.ToRead += read;
   }
-  std::sort(shown.Kept.begin(), shown.Kept.end(),
-            [&](const Shown::KeptChild &a, const Shown::KeptChild &b) {
-              return dosNames[a.Child] < dosNames[b.Child];
-            });
+  SortShown(shown);
+}
+
+// The kept entries in the drive's order: by DOS name, or as a file manager
+// shows their real names.
+void HostDrive::SortShown(Shown &shown) const {
+  if (settings_.DosOrder) {
+    const std::vector<std::string> &dosNames = shown.DosNames;
+    std::sort(shown.Kept.begin(), shown.Kept.end(),
+              [&](const Shown::KeptChild &a, const Shown::KeptChild &b) {
+                return dosNames[a.Child] < dosNames[b.Child];
+              });
+    return;
+  }
+  std::vector<std::string> names;
+  names.reserve(shown.Kept.size());
+  for (const Shown::KeptChild &k : shown.Kept)
+    names.push_back(shown.Read.Children[k.Child].Name);
+  std::vector<Shown::KeptChild> sorted;
+  sorted.reserve(shown.Kept.size());
+  for (std::size_t i : CollatedOrder(names, *settings_.Locale))
+    sorted.push_back(shown.Kept[i]);
+  shown.Kept = std::move(sorted);
 }
 
 bool HostDrive::IgnoredHere(const RulesHere &rules, const std::string &name) {
@@ -270,14 +290,16 @@ bool HostDrive::IgnoredHere(const RulesHere &rules, const std::string &name) {
 uint32_t HostDrive::LayOut(uint32_t index, Listing &l, const Shown &shown,
                            std::vector<uint32_t> &ahead) {
   const std::vector<HostChild> &found = shown.Read.Children;
-  std::size_t entryBytes = shown.Kept.size() * sizeof(Entry);
-  std::size_t blockBytes = entryBytes + shown.NameBytes;
+  const uint32_t count = static_cast<uint32_t>(shown.Kept.size());
+  std::size_t entryBytes = count * sizeof(Entry);
+  std::size_t indexBytes = Indexed(count) ? count * sizeof(uint32_t) : 0;
+  std::size_t blockBytes = entryBytes + indexBytes + shown.NameBytes;
   char *block = blockBytes ? new char[blockBytes] : nullptr;
   l.Entries = reinterpret_cast<Entry *>(block);
-  l.Count = static_cast<uint32_t>(shown.Kept.size());
+  l.Count = count;
   uint32_t first = shown.ToRead ? store_->Add(shown.ToRead) : NoListing;
   uint32_t next = first;
-  uint32_t nameAt = static_cast<uint32_t>(entryBytes);
+  uint32_t nameAt = static_cast<uint32_t>(entryBytes + indexBytes);
   uint32_t counted = 0;
   bool isRoot = l.Parent == NoListing;
   for (uint32_t k = 0; k < shown.Kept.size(); ++k) {
@@ -308,6 +330,7 @@ uint32_t HostDrive::LayOut(uint32_t index, Listing &l, const Shown &shown,
     if (child.Ahead) ahead.push_back(next);
     ++next;
   }
+  if (indexBytes) IndexByDos(l);
   return counted;
 }
 
@@ -323,7 +346,8 @@ void HostDrive::Schedule(Listing &l, int fd, uint32_t counted,
     close(fd);
   }
   MarkDone(l);
-  // In DOS order: the readers take them in the order the program walks.
+  // In the drive's order: the readers take them in the order the program
+  // walks.
   if (readers_ && !ahead.empty()) readers_->Push(ahead.data(), ahead.size());
 }
 

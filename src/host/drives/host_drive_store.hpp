@@ -51,8 +51,9 @@ struct Listing {
   std::atomic<int> Fd{-1};
   std::atomic<uint32_t> Pending{0};
   uint32_t Count = 0;
-  // Sorted by DOS name, followed by their host names, in one block (none
-  // for a folder with nothing in it).
+  // In the drive's order (by DOS name, or by collated real names and then
+  // an index of them by DOS name), followed by their host names, in one
+  // block (none for a folder with nothing in it).
   Entry *Entries = nullptr;
 
   Listing() = default;

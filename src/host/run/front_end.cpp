@@ -86,6 +86,7 @@ HostDriveSettings ScanSettings(const Options &options) {
   scan.Ignore = !options.NoIgnore;
   scan.Follow = options.Follow;
   scan.Hidden = options.Hidden;
+  scan.DosOrder = options.DosNames; // the PC's screen as it is
   return scan;
 }
 

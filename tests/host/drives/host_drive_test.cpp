@@ -38,13 +38,46 @@ TEST_F(HostDriveTest, ListsDirectoriesSortedByDosNameWithAttributes) {
   tree.Link("toalpha", "Alpha");
   tree.Link("dangling", "nowhere");
   tree.Link("tofile", "notes.txt");
-  HostDrive drive(tree.Root());
+  host::HostDriveSettings dosOrder;
+  dosOrder.DosOrder = true;
+  HostDrive drive(tree.Root(), dosOrder);
   const std::vector<std::pair<std::string, int>> expected = {{"ALPHA", 0x10},
                                                              {"HIDDEN~1", 0x12},
                                                              {"MYDOCU~1", 0x10},
                                                              {"TOALPHA", 0x10},
                                                              {"ZETA", 0x10}};
   EXPECT_EQ(Listed(drive, {}), expected);
+}
+
+// As a file manager shows them: the real names collated, numbers by value,
+// whatever their DOS names; each still found by its DOS name.
+TEST_F(HostDriveTest, ListsDirectoriesInTheOrderOfTheirRealNames) {
+  const std::vector<std::pair<std::string, std::string>> folders = {
+      {"album 1", "ALBUM1~1"},
+      {"album 2", "ALBUM2~1"},
+      {"album 10", "ALBUM1~2"},
+      {"Éclair", "\x90"
+                 "CLAIR"},
+      {"eclair2", "ECLAIR2"},
+      {"Zebra", "ZEBRA"},
+      {"Документы", "DOKUME~1"},
+      {"下载", "XIAZAI"}};
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+    tree.Dir(it->first + "/inside");
+  host::HostDriveSettings root;
+  root.Locale = "";
+  HostDrive drive(tree.Root(), root);
+  std::vector<std::pair<std::string, int>> expected;
+  for (const auto &[name, dos] : folders)
+    expected.emplace_back(dos, 0x10);
+  std::vector<std::pair<std::string, int>> listed = Listed(drive, {});
+  EXPECT_EQ(listed, expected);
+  for (const auto &[name, dos] : folders) {
+    EXPECT_EQ(drive.HostPath({dos}), (tree.Root() / name).string()) << dos;
+    EXPECT_EQ(Listed(drive, {dos}),
+              (std::vector<std::pair<std::string, int>>{{"INSIDE", 0x10}}))
+        << dos;
+  }
 }
 
 TEST_F(HostDriveTest, EveryNameLeadsBackToItsOwnFolder) {

@@ -338,14 +338,15 @@ def case_a_start_under_the_root_reads_only_its_top_folder(ws):
 def case_type_to_find_real_names_in_any_script(ws):
     # Typed UTF-8 is read as characters; case and accents aside: "re"
     # finds Résumé (not RIBENY~1, the 8.3 name of 日本語フォルダ), "д"
-    # Документы, "ä" Ärger, "下" 下载.
+    # Документы, "ärg" Ärger (after archive, as the names are collated),
+    # "下" 下载.
     for name in ("日本語フォルダ", "Résumé", "Документы", "Ärger", "下载",
                  "archive", "ribbon"):
         ws.dir(name)
     run = Run(ws, ["--drive", "C=" + ws.root], dos_names=False)
     run.pane.wait_for(TREE_SHOWN)
     for typed, name in (("re", "Résumé"), ("д", "Документы"),
-                        ("ä", "Ärger"), ("下", "下载"), ("RI", "ribbon"),
+                        ("ärg", "Ärger"), ("下", "下载"), ("RI", "ribbon"),
                         ("日本", "日本語フォルダ")):
         run.pane.text(typed)
         run.pane.wait_for("Selected path is C:\\%s " % name)

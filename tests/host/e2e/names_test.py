@@ -42,12 +42,12 @@ def case_names_show_and_dp_cds_into_an_accented_folder(ws):
                 env={"PATH": path})
     ws.panes.append(pane)
     screen = pane.wait_for(TREE_SHOWN)
-    # Real names, in the order of their DOS names as code page 437 bytes
-    # (CAF_~1, DOKUME~1, MOIDOK~1, RÉSUMÉ, ..., XIAZAI, ÜBER): Ü (9Ah)
-    # after the ASCII. A byte that is not UTF-8 shows as U+FFFD.
-    assert tree_names(screen) == ["caf\ufffd", "Документы", "Мои документы",
-                                  "Résumé", "2024", "start", "下载",
-                                  "über"], screen
+    # Real names, in the order a file manager shows them (collated: the
+    # panes' C.UTF-8 is the root locale's order, Latin, then Cyrillic,
+    # then Han; ü among the u). A byte that is not UTF-8 shows as U+FFFD.
+    assert tree_names(screen) == ["caf\ufffd", "Résumé", "2024", "start",
+                                  "über", "Документы", "Мои документы",
+                                  "下载"], screen
     pane.wait_for("Selected path is C:\\start")  # where dp was started
     pane.keys("Up", "Up")
     pane.wait_for("Selected path is C:\\Résumé")
@@ -70,8 +70,8 @@ def case_start_folder_given_as_dir(ws):
         for key, expected in (("Escape", caller), ("Enter", target)):
             run = Run(ws, drive + words, start=caller, dos_names=False)
             screen = run.pane.wait_for(TREE_SHOWN)
-            assert tree_names(screen) == ["caller", "Документы", "deep",
-                                          "other"], screen
+            assert tree_names(screen) == ["caller", "other", "Документы",
+                                          "deep"], screen
             # The highlight starts on DIR.
             assert "Selected path is C:\\Документы\\deep" in screen, screen
             run.pane.keys(key)

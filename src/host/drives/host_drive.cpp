@@ -71,6 +71,7 @@ void HostDrive::LearnPlace() {
     ino_ = st.st_ino;
   }
   readyFd_ = open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  trustTypes_ = readyFd_ >= 0 && TrustsEntryTypes(readyFd_);
   // Walk up to the host's root.
   std::string up = folder_;
   struct stat cur = st;

@@ -211,6 +211,7 @@ private:
   std::string folder_;
   Settings settings_;
   dev_t dev_ = 0;
+  bool trustTypes_ = false; // its file system's entries tell their type
   ino_t ino_ = 0;
   int readyFd_ = -1; // O_PATH on the folder: fstat notices it removed
   uint32_t pathCheckedIn_ = UINT32_MAX;

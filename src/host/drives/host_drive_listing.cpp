@@ -107,7 +107,8 @@ void HostDrive::ReadListing(uint32_t index, bool byReader) {
     if (l.MountsBelow) shown.Path = PathOf(index);
     if (fd < 0 || !ReadHostFolder(fd, dev_, shown.Read,
                                   l.MountsBelow ? MountNamesIn(shown.Path)
-                                                : std::vector<std::string>())) {
+                                                : std::vector<std::string>(),
+                                  trustTypes_)) {
       if (fd >= 0) close(fd);
       if (starved) notRead_.fetch_add(1, std::memory_order_relaxed);
       l.Error = DosErrPathNotFound;

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,8 +21,15 @@ bool IsDot(const char *name) {
 
 } // namespace
 
+bool TrustsEntryTypes(int fd) {
+  constexpr long Ext = 0xEF53, Xfs = 0x58465342, Tmpfs = 0x01021994;
+  struct statfs fs {};
+  if (fstatfs(fd, &fs) != 0) return false;
+  return fs.f_type == Ext || fs.f_type == Xfs || fs.f_type == Tmpfs;
+}
+
 bool ReadHostFolder(int fd, dev_t dev, HostFolderRead &out,
-                    const std::vector<std::string> &leaveOut) {
+                    const std::vector<std::string> &leaveOut, bool trustTypes) {
   alignas(8) static thread_local char buffer[BufferSize];
   bool lookedUp = false;
   for (;;) {
@@ -41,10 +49,17 @@ bool ReadHostFolder(int fd, dev_t dev, HostFolderRead &out,
       if (!leaveOut.empty() &&
           std::find(leaveOut.begin(), leaveOut.end(), name) != leaveOut.end())
         continue;
+      HostChild child;
+      if (type == DT_DIR && trustTypes) {
+        child.Name = name;
+        child.Dev = dev;
+        child.Ino = e->d_ino;
+        out.Children.push_back(std::move(child));
+        continue;
+      }
       struct stat st {};
       if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
       lookedUp = true;
-      HostChild child;
       if (S_ISLNK(st.st_mode)) {
         if (fstatat(fd, name, &st, 0) != 0 || !S_ISDIR(st.st_mode))
           continue; // a link to nothing or to a file

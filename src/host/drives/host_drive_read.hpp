@@ -31,10 +31,19 @@ struct HostFolderRead {
 // (mount points) are left out, and so are links to nothing or to files;
 // links to folders are kept wherever they lead. The names in leaveOut
 // (mount points known from the mount table) are left out before any call
-// on them, so a file system that does not answer is never asked. False
-// when the folder could not be read to its end.
+// on them, so a file system that does not answer is never asked. With
+// trustTypes (a file system whose entries tell their type and inode
+// truly, TrustsEntryTypes) a folder is taken as its entry says, without a
+// call on it; the rest are looked at with fstatat. False when the folder
+// could not be read to its end.
 bool ReadHostFolder(int fd, dev_t dev, HostFolderRead &out,
-                    const std::vector<std::string> &leaveOut = {});
+                    const std::vector<std::string> &leaveOut = {},
+                    bool trustTypes = false);
+
+// Whether the file system of the folder open as fd gives every entry's
+// type and inode as a look at it would (ext2/3/4, XFS, tmpfs), so a
+// folder's entry needs no fstatat.
+bool TrustsEntryTypes(int fd);
 
 // Every folder inside the folder name of the folder open as at (not
 // through links, not on other file systems than dev, dot-folders only with

@@ -6,7 +6,9 @@
 // Goal: every key within a frame (16 ms) on 100,000 folders.
 //
 // Run by hand: dirpick_search_bench [folders...] (default 100000 300000);
-// DIRPICK_SEARCH_THREADS=1 for one core's times.
+// DIRPICK_SEARCH_THREADS=1 for one core's times. With --folder DIR, a host
+// drive on DIR instead, read whole first: then also the time the first
+// "/" takes to index what the drive has listed.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "host/drives/host_drive.hpp"
+#include "host/run/search_folders.hpp"
 #include "host/search/folder_index.hpp"
 
 namespace {
@@ -65,6 +69,18 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// Lists dir and every folder below it, as the program's scan does.
+void ReadAll(host::HostDrive &drive, const emu::DosPath &dir) {
+  std::vector<emu::DosEntry> entries;
+  if (drive.List(dir, entries) != 0) return;
+  for (const emu::DosEntry &e : entries) {
+    if (e.Attr & 0x02) continue;
+    emu::DosPath inside = dir;
+    inside.push_back(e.Name);
+    ReadAll(drive, inside);
+  }
+}
+
 // The slowest key of query typed key by key on a fresh start, best of
 // five rounds; each key's time in perKey.
 double TypeQuery(host::FolderIndex &index, const std::string &query,
@@ -85,31 +101,49 @@ double TypeQuery(host::FolderIndex &index, const std::string &query,
 
 } // namespace
 
+const char *const Queries[] = {"acme portal", "share doc", "impl util", "eaiu",
+                               "photos album 2"};
+
+// Every query typed into index, each key's time printed.
+void TypeAll(host::FolderIndex &index) {
+  if (const char *threads = std::getenv("DIRPICK_SEARCH_THREADS"))
+    index.UseThreads(std::max(1ul, std::strtoul(threads, nullptr, 10)));
+  double worst = 0;
+  for (const char *query : Queries) {
+    std::vector<double> perKey;
+    double slowest = TypeQuery(index, query, perKey);
+    worst = std::max(worst, slowest);
+    std::printf("  %-16s slowest key %6.2f ms; each:", query, slowest);
+    for (double ms : perKey)
+      std::printf(" %.1f", ms);
+    std::printf("\n");
+  }
+  std::printf("  slowest key of all: %.2f ms (goal: 16 ms)\n", worst);
+}
+
 int main(int argc, char **argv) {
+  if (argc == 3 && std::string(argv[1]) == "--folder") {
+    host::HostDrive drive(argv[2]);
+    ReadAll(drive, {});
+    host::SearchFolders folders;
+    auto start = std::chrono::steady_clock::now();
+    folders.Update(&drive);
+    std::printf("%s: %zu folders, indexed at the first / in %.0f ms\n", argv[2],
+                folders.Index().Size(),
+                Milliseconds(std::chrono::steady_clock::now() - start));
+    TypeAll(folders.Index());
+    return 0;
+  }
   std::vector<std::size_t> sizes;
   for (int i = 1; i < argc; ++i)
     sizes.push_back(std::strtoul(argv[i], nullptr, 10));
   if (sizes.empty()) sizes = {100000, 300000};
-  const char *queries[] = {"acme portal", "share doc", "impl util", "eaiu",
-                           "photos album 2"};
   for (std::size_t size : sizes) {
     auto built = std::chrono::steady_clock::now();
     host::FolderIndex index = MakeIndex(size);
-    if (const char *threads = std::getenv("DIRPICK_SEARCH_THREADS"))
-      index.UseThreads(std::max(1ul, std::strtoul(threads, nullptr, 10)));
     std::printf("%zu folders (index made in %.0f ms)\n", index.Size(),
                 Milliseconds(std::chrono::steady_clock::now() - built));
-    double worst = 0;
-    for (const char *query : queries) {
-      std::vector<double> perKey;
-      double slowest = TypeQuery(index, query, perKey);
-      worst = std::max(worst, slowest);
-      std::printf("  %-16s slowest key %6.2f ms; each:", query, slowest);
-      for (double ms : perKey)
-        std::printf(" %.1f", ms);
-      std::printf("\n");
-    }
-    std::printf("  slowest key of all: %.2f ms (goal: 16 ms)\n", worst);
+    TypeAll(index);
   }
   return 0;
 }

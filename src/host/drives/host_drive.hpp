@@ -153,7 +153,10 @@ public:
     std::vector<uint32_t> Waiting; // looked at, not read then
     std::vector<uint8_t> Seen;     // by listing: 1 given, 2 never given
   };
-  void Listed(ListedCursor &cursor, const ListedVisit &visit);
+  // At most most listings a call; true when it stopped there (more may
+  // be read already).
+  bool Listed(ListedCursor &cursor, const ListedVisit &visit,
+              uint32_t most = UINT32_MAX);
   // A number no other drive of this process has, for telling drives apart.
   uint64_t Serial() const { return serial_; }
 

@@ -43,15 +43,31 @@ bool HostDrive::ListedNow(uint32_t index, ListedCursor &cursor,
   return true;
 }
 
-void HostDrive::Listed(ListedCursor &cursor, const ListedVisit &visit) {
+bool HostDrive::Listed(ListedCursor &cursor, const ListedVisit &visit,
+                       uint32_t most) {
   uint32_t size = store_->Size();
   cursor.Seen.resize(size, 0);
+  uint32_t given = 0;
   std::vector<uint32_t> waiting;
-  for (uint32_t index : cursor.Waiting)
-    if (!ListedNow(index, cursor, visit)) waiting.push_back(index);
-  for (; cursor.Next < size; ++cursor.Next)
-    if (!ListedNow(cursor.Next, cursor, visit)) waiting.push_back(cursor.Next);
+  std::size_t i = 0;
+  for (; i < cursor.Waiting.size() && given < most; ++i) {
+    uint32_t index = cursor.Waiting[i];
+    if (ListedNow(index, cursor, visit))
+      ++given;
+    else
+      waiting.push_back(index);
+  }
+  // Those not looked at this time stay, in order, before the new ones.
+  waiting.insert(waiting.end(), cursor.Waiting.begin() + static_cast<long>(i),
+                 cursor.Waiting.end());
+  for (; cursor.Next < size && given < most; ++cursor.Next) {
+    if (ListedNow(cursor.Next, cursor, visit))
+      ++given;
+    else
+      waiting.push_back(cursor.Next);
+  }
   cursor.Waiting.swap(waiting);
+  return given >= most;
 }
 
 } // namespace host

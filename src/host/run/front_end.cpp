@@ -148,8 +148,17 @@ public:
       }
       if (terminal_.TooSmall() ? TooSmallKey(in) : Give(in, Clock::now()))
         return;
-      if (!made) made = sequences_.Prepare(IndexSlice);
+      // The search line's index, too, is made between keys.
+      if (search_.Indexing()) made = false;
+      if (!made) made = sequences_.Prepare(IndexSlice) && SearchIndexed();
     }
+  }
+
+  // A slice of the open search line's index, the list shown when it
+  // changed; true when the index is made.
+  bool SearchIndexed() {
+    if (search_.Refresh(IndexSlice)) Show();
+    return !search_.Indexing();
   }
 
   // While the window is too small to show the screen nothing else can be
@@ -295,7 +304,7 @@ public:
     if (now - lastShown_ < pause) return;
     lastShown_ = now;
     TakeTypeahead();
-    if (search_.Refresh()) Show();
+    if (search_.Refresh(IndexSlice)) Show();
     bool noteChanged = ShowNote();
     if (pc_.VideoGeneration() == shownGeneration_ && !noteChanged) return;
     shownGeneration_ = pc_.VideoGeneration();

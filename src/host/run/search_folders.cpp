@@ -13,7 +13,7 @@ std::string FoldName(const std::string &name) {
   return folded;
 }
 
-void SearchFolders::Update(HostDrive *drive) {
+bool SearchFolders::Update(HostDrive *drive, std::chrono::microseconds budget) {
   uint64_t serial = drive ? drive->Serial() : 0;
   if (serial != serial_) { // another drive: start again
     index_ = FolderIndex{};
@@ -24,11 +24,19 @@ void SearchFolders::Update(HostDrive *drive) {
     serial_ = serial;
     root_ = drive ? drive->Folder() : std::string();
   }
-  if (!drive) return;
-  drive->Listed(cursor_, [this](const HostDrive::ListedListing &where,
-                                const HostDrive::ListedFolder &folder) {
+  if (!drive) return true;
+  auto visit = [this](const HostDrive::ListedListing &where,
+                      const HostDrive::ListedFolder &folder) {
     Add(where, folder);
-  });
+  };
+  // A few hundred folders' listings at a time, the clock read between.
+  constexpr uint32_t Listings = 256;
+  auto until = std::chrono::steady_clock::now();
+  bool bounded = budget != std::chrono::microseconds::max();
+  if (bounded) until += budget;
+  while (drive->Listed(cursor_, visit, Listings))
+    if (bounded && std::chrono::steady_clock::now() >= until) return false;
+  return true;
 }
 
 void SearchFolders::Add(const HostDrive::ListedListing &where,

@@ -5,6 +5,7 @@
 // still being read is searched as far as it is read.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,9 +24,12 @@ public:
   using Preference = std::function<uint32_t(const std::string &hostFolder)>;
 
   void Prefer(Preference preference) { prefer_ = std::move(preference); }
-  // Adds what drive has listed since the last call; a drive other than
-  // the one indexed (or none) starts again.
-  void Update(HostDrive *drive);
+  // Adds what drive has listed since the last call, for about budget;
+  // true when that is all of it. A drive other than the one indexed (or
+  // none) starts again.
+  bool
+  Update(HostDrive *drive,
+         std::chrono::microseconds budget = std::chrono::microseconds::max());
   FolderIndex &Index() { return index_; }
   const FolderIndex &Index() const { return index_; }
   // Whether the folder is too deep for DOS (or inside such a folder).

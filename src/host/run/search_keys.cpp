@@ -76,8 +76,8 @@ void SearchKeys::Draw(Overlay &out) const {
   box_.Draw(pc_, out);
 }
 
-bool SearchKeys::Refresh() {
-  return line_.Refresh(Drive());
+bool SearchKeys::Refresh(std::chrono::microseconds budget) {
+  return line_.Refresh(Drive(), budget);
 }
 
 } // namespace host

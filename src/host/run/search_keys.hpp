@@ -39,9 +39,11 @@ public:
   bool LineOpen() const { return line_.IsOpen(); }
   // The line, the box, over the PC screen.
   void Draw(Overlay &out) const;
-  // The list brought up to date with what the drive has read since; true
-  // when it changed.
-  bool Refresh();
+  // The list brought up to date with what the drive has read since (for
+  // about budget); true when it changed.
+  bool Refresh(std::chrono::microseconds budget);
+  // Whether the open line's index is still being made (Refresh goes on).
+  bool Indexing() const { return line_.Indexing(); }
   // The host path of the match chosen in the open line; empty when none.
   std::string ChosenHost() const { return line_.ChosenHost(); }
   SearchLine &Line() { return line_; }

@@ -31,19 +31,24 @@ void SearchLine::Open(HostDrive *drive, char letter) {
   open_ = true;
   letter_ = letter;
   typed_.clear();
-  Find(drive);
+  indexed_ = folders_.Update(drive, OpenSlice);
+  Find();
 }
 
-bool SearchLine::Refresh(HostDrive *drive) {
+bool SearchLine::Refresh(HostDrive *drive, std::chrono::microseconds budget) {
   if (!open_) return false;
-  folders_.Update(drive);
+  indexed_ = folders_.Update(drive, budget);
   if (folders_.Index().Size() == seen_) return false;
-  Find(drive);
+  // The match chosen stays chosen, where it is still among the best.
+  FolderIndex::Id was =
+      chosen_ < hits_.size() ? hits_[chosen_].Folder : FolderIndex::None;
+  Find();
+  for (std::size_t i = 0; i < hits_.size(); ++i)
+    if (hits_[i].Folder == was) chosen_ = i;
   return true;
 }
 
-void SearchLine::Find(HostDrive *drive) {
-  folders_.Update(drive);
+void SearchLine::Find() {
   seen_ = folders_.Index().Size();
   hits_ = folders_.Index().Find(FoldName(Utf8(typed_)), MostShown);
   chosen_ = 0;
@@ -105,10 +110,11 @@ SearchLine::Outcome SearchLine::Key(const Gesture &gesture, HostDrive *drive) {
       chosen_ = std::min(chosen_ + Page, last);
       return out;
     case emu::key::Enter:
-      out = Chosen(Outcome::Pick);
-      break;
     case emu::key::Tab:
-      out = Chosen(Outcome::Highlight);
+      // Chosen from all that is read, not from the part indexed so far.
+      if (!indexed_) Refresh(drive, std::chrono::microseconds::max());
+      out = Chosen(gesture.Word == emu::key::Enter ? Outcome::Pick
+                                                   : Outcome::Highlight);
       break;
     default:
       break;
@@ -118,7 +124,7 @@ SearchLine::Outcome SearchLine::Key(const Gesture &gesture, HostDrive *drive) {
       return out;
     }
   }
-  if (Edit(gesture)) Find(drive);
+  if (Edit(gesture)) Find();
   return out;
 }
 

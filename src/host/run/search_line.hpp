@@ -13,6 +13,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,9 +40,13 @@ public:
   void Open(HostDrive *drive, char letter);
   // A key while the line is open.
   Outcome Key(const Gesture &gesture, HostDrive *drive);
-  // Brings the list up to date with what drive has read since; true when
-  // it changed.
-  bool Refresh(HostDrive *drive);
+  // Brings the list up to date with what drive has read since (for about
+  // budget); true when it changed.
+  bool Refresh(HostDrive *drive, std::chrono::microseconds budget);
+  // Whether the line is open on an index not yet up to date with what the
+  // drive has read (a big tree's first "/" indexes it in slices, between
+  // keys): Refresh brings it on.
+  bool Indexing() const { return open_ && !indexed_; }
   // The box and the line over the PC screen (laid out from its size).
   void Draw(const emu::Pc &pc, Overlay &out) const;
   // The host path of the chosen match; empty when none.
@@ -57,7 +62,10 @@ public:
 
 private:
   static constexpr std::size_t Page = 10; // PgUp, PgDn
-  void Find(HostDrive *drive);
+  void Find();
+  // What the first "/" indexes before the line shows; the rest follows
+  // in slices while the program waits.
+  static constexpr std::chrono::microseconds OpenSlice{8000};
   void DrawLine(const emu::Pc &pc, Overlay &out, int row, int left, int right,
                 uint8_t attr) const;
   void DrawList(const emu::Pc &pc, Overlay &out, int top, int bottom,
@@ -69,6 +77,7 @@ private:
   std::u32string typed_;
   std::size_t chosen_ = 0;
   std::size_t seen_ = 0; // the index's size when last found
+  bool indexed_ = false; // up to date with what the drive has read
   std::vector<FolderIndex::Hit> hits_;
   SearchFolders folders_;
   char letter_ = 'C';

@@ -131,5 +131,22 @@ TEST_F(SearchFoldersTest, HiddenFoldersWhenShownAndHostPathsAndPreference) {
   EXPECT_EQ(folders.Index().Size(), 0u);
 }
 
+TEST(SearchFoldersInSlicesTest, ABudgetIndexesInStepsToTheSameFolders) {
+  hosttest::TempTree tree;
+  for (int i = 0; i < 600; ++i)
+    tree.Dir("f" + std::to_string(i) + "/inner");
+  HostDrive drive(tree.Root());
+  ReadAll(drive, {});
+  SearchFolders whole;
+  EXPECT_TRUE(whole.Update(&drive));
+  SearchFolders sliced;
+  int calls = 1;
+  while (!sliced.Update(&drive, std::chrono::microseconds(0)))
+    ++calls;
+  EXPECT_GT(calls, 1); // 601 listings: 256 a step
+  EXPECT_EQ(Indexed(sliced), Indexed(whole));
+  EXPECT_EQ(whole.Index().Size(), 1200u);
+}
+
 } // namespace
 } // namespace host

@@ -25,9 +25,10 @@ class Run:
     """dirpick in a pane of the given size; its output and status kept."""
 
     def __init__(self, ws, args, width=100, height=30, env=None, start=None,
-                 term="screen"):
+                 term="screen", dos_names=True):
         self.ws = ws
-        args = ["--dos-names"] + list(args)  # the PC's own screen
+        if dos_names:
+            args = ["--dos-names"] + list(args)  # the PC's own screen
         q = shlex.quote
         self.tag = "%d" % time.monotonic_ns()
         # tmux gives its panes its own TERM; the one under test is set here.
@@ -156,6 +157,90 @@ def case_rows_from_the_terminal_height(ws):
 def mouse(button, column, row):
     """An X10 mouse report, as xterm and tmux send it (0-based cell)."""
     return "\x1b[M" + chr(32 + button) + chr(33 + column) + chr(33 + row)
+
+
+# (terminal, the PC screen, rows of the tree's view): the view has the
+# screen's rows less 14, one less again when that is even (its empty
+# first and last lines keep it symmetric about the middle row).
+SIZES = [((80, 24), (80, 25), 11), ((97, 31), (97, 31), 17),
+         ((120, 40), (120, 40), 25), ((200, 60), (200, 60), 45)]
+
+
+def centred(columns, length):
+    """The 0-based column a centred text of length starts in."""
+    return (columns + 1) // 2 - length // 2 - 1
+
+
+def case_the_pc_screen_as_big_as_the_terminal(ws):
+    for i in range(60):
+        ws.dir("d%02d" % i)
+    empty = ws.dir("empty")
+    args = ["--drive", "C=" + ws.root, "--drive", "D=" + empty]
+    for (width, height), (columns, rows), view in SIZES:
+        what = "%dx%d" % (width, height)
+        run = Run(ws, args, width=width, height=height, dos_names=False)
+        run.pane.wait_for(TREE_SHOWN)
+        screen = run.rows()
+        # The strip: the screen's width less 10, centred on row 2.
+        top = screen[0]
+        assert top.index("╔") == centred(columns, columns - 10) - 1, \
+            (what, top)
+        assert top.rstrip().endswith("╗") and \
+            len(top.strip()) == columns - 8, (what, top)
+        # The tree's rows (the root's and its folders'), and the key help
+        # on the third row from the PC screen's bottom.
+        tree = [r for r in screen if "C:\\" in r and "║" in r
+                and "Selected" not in r or "── d" in r]
+        assert len(tree) == view, (what, len(tree), screen)
+        help_row = [i for i, r in enumerate(screen) if "Navigate" in r][0]
+        assert help_row == rows - 3, (what, help_row)
+        # Over the PC screen's last row, the row below it with the host
+        # path; 80x24 leaves that row out.
+        if height >= rows:
+            assert screen[height - 1].startswith(ws.root), (what, screen)
+        # PgDn: a page of the view's rows down.
+        run.pane.keys("PageDown")
+        run.pane.wait_for("Selected path is C:\\d%02d " % (view - 1))
+        # F10: the prompt on row 12, nothing of the tree left on any row.
+        run.pane.keys("F10")
+        screen = run.pane.wait_for("Type a letter from A - D or press Esc")
+        assert screen.split("\n")[11].index(" Type a letter") == \
+            centred(columns, 39), (what, screen)
+        assert "░" not in screen and "Navigate" not in screen, screen
+        run.pane.text("1")
+        screen = run.pane.wait_for("Disk Not Ready in drive 1")
+        low = screen.split("\n")[rows - 2]
+        assert "Disk Not Ready in drive 1.   Press any key" in low, low
+        run.pane.keys("Space")
+        run.pane.wait_for("Type a letter from A - D or press Esc")
+        # D has no folders: its notice, centred on the middle row.
+        run.pane.text("d")
+        screen = run.pane.wait_for("There are no sub-directories on D:")
+        row = screen.split("\n")[(rows - 1) // 2 - 1]
+        assert row.index("There are no") == centred(columns, 75) + 6, \
+            (what, row)
+        run.pane.keys("Escape")
+        assert run.result()[0] == 0, what
+
+
+def case_a_resize_keeps_the_size_the_screen_started_with(ws):
+    # The program laid its screen out for the terminal it started in: a
+    # smaller window asks for that size again, a bigger one centres it.
+    ws.dir("one")
+    run = Run(ws, ["--drive", "C=" + ws.root], width=120, height=40,
+              dos_names=False)
+    run.pane.wait_for(TREE_SHOWN)
+    run.pane.resize(100, 30)
+    run.pane.wait_for("make the window at least 120×39")
+    run.pane.resize(130, 44)
+    screen = run.pane.wait_for(TREE_SHOWN)
+    rows = screen.split("\n")
+    strip = [r for r in rows if "╔" in r][0]
+    assert strip.index("╔") == 5 + centred(120, 110) - 1, strip
+    run.pane.keys("Down")
+    run.pane.wait_for("Selected path is C:\\one")
+    run.pane.keys("Escape")
+    assert run.result()[0] == 0
 
 
 def case_page_keys_letters_and_the_mouse(ws):

@@ -7,6 +7,10 @@
 // below fits O(N); n log n at most), and well under a second for 100k
 // names of any shape.
 //
+// And how long they take to come in the order a file manager shows them
+// (CollatedOrder: ICU's sort keys, numbers in numeric order), the same
+// shapes, for the locale of the run.
+//
 // Run by hand: dirpick_names_bench [--benchmark_filter=...].
 #include <benchmark/benchmark.h>
 
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "host/drives/host_drive_names.hpp"
+#include "host/drives/name_order.hpp"
 
 namespace {
 
@@ -79,6 +84,27 @@ void BM_NamesCyrillic(benchmark::State &s) {
   Assign(s, Shape::Cyrillic);
 }
 
+void Collate(benchmark::State &state, Shape shape) {
+  std::vector<std::string> names =
+      Names(shape, static_cast<int>(state.range(0)));
+  std::reverse(names.begin(), names.end());
+  const std::string locale = host::CollationLocale();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(host::CollatedOrder(names, locale));
+  state.SetComplexityN(state.range(0));
+  state.counters["ns_per_name"] =
+      benchmark::Counter(static_cast<double>(state.range(0)),
+                         benchmark::Counter::kIsIterationInvariantRate |
+                             benchmark::Counter::kInvert);
+}
+
+void BM_CollatedPrefixes(benchmark::State &s) {
+  Collate(s, Shape::Prefixes);
+}
+void BM_CollatedCyrillic(benchmark::State &s) {
+  Collate(s, Shape::Cyrillic);
+}
+
 } // namespace
 
 #define NAMES_RANGE(bm)                                                        \
@@ -91,5 +117,7 @@ NAMES_RANGE(BM_AliasesPrefixes);
 NAMES_RANGE(BM_AliasesOnePrefix);
 NAMES_RANGE(BM_NamesThatFit);
 NAMES_RANGE(BM_NamesCyrillic);
+NAMES_RANGE(BM_CollatedPrefixes);
+NAMES_RANGE(BM_CollatedCyrillic);
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 against whole process, warm cache, in the same run; and its keys.
 
     bench/peers.py BUILD [--cpus 0,1] [--rounds 5] [--sizes 10000,100000]
+                   [--peers find,fd] [--shapes wide,deep] [--cold]
 
 BUILD is a build folder (build/release): dirpick itself runs in a
 pseudo-terminal of 80 x 25 on the tree as its only drive, and is timed
@@ -10,12 +11,16 @@ from its start to its first screen of the tree (the key help's text in
 its output); its peak memory (VmHWM) is read then. Beside it, in the same
 rounds: find DIR -xdev -type d, fd -u -t d . DIR with all its threads and
 with -j1, tree -d DIR and ncdu, all writing to /dev/null; their peak
-memory from GNU time. Each round runs every command once, in an order
-turned by one place each round. Then BUILD/bench/dirpick_keys times Down,
-PgDn, End and letters on the 100k and 300k trees.
+memory from GNU time; and dirpick started in the tree's last folder
+(dirpick_keys --last finds it), its first screen beside the one at the
+root. Each round runs every command once, in an order turned by one place
+each round. Then BUILD/bench/dirpick_keys times the keys (the first key
+after the first screen, Down, PgDn, End, letters, a click, the search
+line's jump) on the trees of 100k folders and more. --cold empties the
+page cache (echo 3 > /proc/sys/vm/drop_caches, as root) before every run.
 
 Makes (once, kept under $DIRPICK_BENCH_DIR, default /tmp/dirpick-bench)
-wide and deep trees of 10k, 100k and 300k folders and a copy of /usr/share
+wide and deep trees of the sizes asked for (10k, 100k and 300k folders) and a copy of /usr/share
 (hard links where it can). Without --cpus it measures twice: on all cores
 and on CPUs 0 and 1 (taskset). Not a test: timings depend on the machine
 and on what else runs on it, so it prints the load average with each
@@ -187,16 +192,36 @@ def folders_in(tree):
     return out.count(b"\n")
 
 
+def size_label(count):
+    if count >= 1000000 and count % 1000000 == 0:
+        return "%dM" % (count // 1000000)
+    return "%dk" % (count // 1000)
+
+
 def load():
     return "load average %.1f" % os.getloadavg()[0]
+
+
+def last_folder(args, tree):
+    keys = os.path.join(args.build, "bench", "dirpick_keys")
+    return subprocess.run([keys, "--last", tree], stdout=subprocess.PIPE,
+                          check=True, text=True).stdout.strip()
+
+
+def drop_caches():
+    with open("/proc/sys/vm/drop_caches", "w") as f:
+        f.write("3\n")
 
 
 def screen_table(args, trees, cpus):
     prefix = ["taskset", "-c", cpus] if cpus else []
     fd = shutil.which("fdfind") or shutil.which("fd")
     dirpick = os.path.join(args.build, "src", "host", "dirpick")
+    last = {tree: last_folder(args, tree) for _, tree, _ in trees}
     peers = collections.OrderedDict([
         ("dirpick", lambda d: prefix + [dirpick, "--drive", "C=" + d, d]),
+        ("dirpick last", lambda d: prefix + [dirpick, "--drive", "C=" + d,
+                                             last[d]]),
         ("find", lambda d: prefix + ["find", d, "-xdev", "-type", "d"]),
         ("fd", lambda d: prefix + [fd, "-u", "-t", "d", ".", d]),
         ("fd -j1", lambda d: prefix + [fd, "-j1", "-u", "-t", "d", ".", d]),
@@ -204,36 +229,44 @@ def screen_table(args, trees, cpus):
         ("ncdu", lambda d: prefix + ["ncdu", "-x", "-0", "-o", "/dev/null",
                                      d]),
     ])
-    names = list(peers)
-    print("%s; %d rounds, the order turned each round, medians; warm "
-          "cache; %s at the start"
+    names = [n for n in peers
+             if n.startswith("dirpick") or n.split()[0] in args.peers]
+    print("%s; %d rounds, the order turned each round, medians; %s cache; "
+          "%s at the start"
           % ("CPUs " + cpus if cpus else "all %d CPUs" % os.cpu_count(),
-             args.rounds, load()))
+             args.rounds, "cold" if args.cold else "warm", load()))
     print()
-    print("| tree | folders | dirpick s | / find | / fd | / fd -j1 "
-          "| / tree -d | / ncdu | dirpick B/folder | find MB | fd MB |")
-    print("|---|---|---|---|---|---|---|---|---|---|---|")
+    others = [n for n in names if not n.startswith("dirpick")]
+    print("| tree | folders | dirpick s | last folder / root | "
+          + " | ".join("/ " + n for n in others)
+          + " | dirpick B/folder | find MB | fd MB | load |")
+    print("|---|---|---|---|" + "---|" * len(others) + "---|---|---|---|")
     for label, tree, count in trees:
         times = collections.defaultdict(list)
         rss = collections.defaultdict(list)
-        measure = {n: (first_screen if n == "dirpick" else run)
+        measure = {n: (first_screen if n.startswith("dirpick") else run)
                    for n in names}
-        for name in names:
-            measure[name](peers[name](tree))  # warm the cache
+        if not args.cold:
+            for name in names:
+                measure[name](peers[name](tree))  # warm the cache
         for r in range(args.rounds):
             for name in names[r % len(names):] + names[:r % len(names)]:
+                if args.cold:
+                    drop_caches()
                 wall, peak = measure[name](peers[name](tree))
                 times[name].append(wall)
                 rss[name].append(peak)
         med = {n: statistics.median(times[n]) for n in names}
         mem = {n: statistics.median(rss[n]) for n in names}
         ours = med["dirpick"]
-        print("| %s | %d | %.3f | %.2f | %.2f | %.2f | %.2f | %.2f | %.0f "
-              "| %.0f | %.0f |"
-              % (label, count, ours, ours / med["find"], ours / med["fd"],
-                 ours / med["fd -j1"], ours / med["tree -d"],
-                 ours / med["ncdu"], mem["dirpick"] * 1048576 / count,
-                 mem["find"], mem["fd"]))
+        print("| %s | %d | %.3f | %.2f | " % (label, count, ours,
+                                            med["dirpick last"] / ours)
+              + " | ".join("%.2f" % (ours / med[n]) for n in others)
+              + " | %.0f | %s | %s | %.1f |"
+              % (mem["dirpick"] * 1048576 / count,
+                 "%.0f" % mem["find"] if "find" in mem else "-",
+                 "%.0f" % mem["fd"] if "fd" in mem else "-",
+                 os.getloadavg()[0]))
         sys.stdout.flush()
     print()
     print("(%s at the end)" % load())
@@ -245,17 +278,23 @@ def key_table(args, trees):
     print("Keys on the emulated PC, from the key to the program's next wait "
           "(dirpick_keys; %s):" % load())
     print()
-    print("| tree | key | count | median ms | p90 ms | max ms |")
-    print("|---|---|---|---|---|---|")
-    for label, tree, _ in trees:
-        if not label.endswith(("100k", "300k")):
+    print("| tree | key | count | median ms | p90 ms | max ms | load |")
+    print("|---|---|---|---|---|---|---|")
+    for label, tree, count in trees:
+        if count < 100000:
             continue
         out = subprocess.run([keys, tree], stdout=subprocess.PIPE,
                              check=True, text=True).stdout
         for line in out.splitlines():
+            if line.startswith("index of names:"):
+                index = int(line.split()[3])
+                print("| %s | index of names | %.1f MB, %.1f B/folder | | | | |"
+                      % (label, index / 1048576.0, index / count))
+                continue
             kind, rest = line[:12].strip(), line[12:].split()
-            print("| %s | %s | %s | %s | %s | %s |"
-                  % (label, kind, rest[0][2:], rest[2], rest[5], rest[8]))
+            print("| %s | %s | %s | %s | %s | %s | %.1f |"
+                  % (label, kind, rest[0][2:], rest[2], rest[5], rest[8],
+                     os.getloadavg()[0]))
     print()
 
 
@@ -267,15 +306,24 @@ def main():
     ap.add_argument("--rounds", type=int, default=5)
     ap.add_argument("--sizes", default="10000,100000,300000")
     ap.add_argument("--no-keys", action="store_true")
+    ap.add_argument("--peers", default="find,fd,tree,ncdu",
+                    help="the peers beside dirpick, of find,fd,tree,ncdu")
+    ap.add_argument("--shapes", default="wide,deep,usr")
+    ap.add_argument("--cold", action="store_true")
     args = ap.parse_args()
+    args.peers = args.peers.split(",")
+    shapes = args.shapes.split(",")
     trees = []
     for count in [int(n) for n in args.sizes.split(",")]:
         for shape in ("wide", "deep"):
+            if shape not in shapes:
+                continue
             tree = make_tree(shape, count)
-            trees.append(("%s %dk" % (shape, count // 1000), tree,
+            trees.append(("%s %s" % (shape, size_label(count)), tree,
                           folders_in(tree)))
-    share = copy_of("/usr/share")
-    trees.append(("copy of /usr/share", share, folders_in(share)))
+    if "usr" in shapes:
+        share = copy_of("/usr/share")
+        trees.append(("copy of /usr/share", share, folders_in(share)))
     for cpus in ([args.cpus] if args.cpus else [None, "0,1"]):
         screen_table(args, trees, cpus)
     if not args.no_keys:

@@ -68,11 +68,12 @@ TEST_F(SearchFoldersTest, EveryListedFolderOnceByItsRealPath) {
   EXPECT_FALSE(got.count(".config")) << "a hidden folder";
   // The chain: five levels in the tree, the rest too deep for DOS.
   std::string path = Long;
-  for (int level = 1; level <= 7; ++level, path += "/" + Long) {
+  for (int level = 1; level <= 7; ++level, path.append("/").append(Long)) {
     ASSERT_TRUE(got.count(path)) << level;
     EXPECT_EQ(got[path].empty(), level > 5) << level << " " << got[path];
   }
-  std::string inside = path.substr(0, path.size() - Long.size()) + "inside";
+  std::string inside = path.substr(0, path.size() - Long.size());
+  inside.append("inside");
   ASSERT_TRUE(got.count(inside));
   EXPECT_EQ(got[inside], "");
   // work (3), Документы (2), the chain (7) and inside; no .config.
@@ -117,7 +118,8 @@ TEST_F(SearchFoldersTest, HiddenFoldersWhenShownAndHostPathsAndPreference) {
   EXPECT_EQ(asked.size(), got.size());
   EXPECT_TRUE(asked.count(root + "/Документы/Отчёты"));
   for (FolderIndex::Id id = 0; id < folders.Index().Size(); ++id)
-    EXPECT_EQ(folders.HostPath(id), root + "/" + folders.Index().RealPath(id));
+    EXPECT_EQ(folders.HostPath(id), std::string(root).append("/").append(
+                                        folders.Index().RealPath(id)));
   // The preferred folder is the best match of its name.
   std::vector<FolderIndex::Hit> hits = folders.Index().Find("nvim", 3);
   ASSERT_FALSE(hits.empty());
@@ -134,7 +136,7 @@ TEST_F(SearchFoldersTest, HiddenFoldersWhenShownAndHostPathsAndPreference) {
 TEST(SearchFoldersInSlicesTest, ABudgetIndexesInStepsToTheSameFolders) {
   hosttest::TempTree tree;
   for (int i = 0; i < 600; ++i)
-    tree.Dir("f" + std::to_string(i) + "/inner");
+    tree.Dir(std::string("f").append(std::to_string(i)).append("/inner"));
   HostDrive drive(tree.Root());
   ReadAll(drive, {});
   SearchFolders whole;

@@ -64,7 +64,8 @@ unsigned OverhangOf(int lineLength, uint8_t nameLength, uint8_t row) {
   uint8_t y = static_cast<uint8_t>(ViewTop + row);
   unsigned end = 0; // the last column written, 1-based
   int shownLine = lineLength - LineDrop(lineLength, start);
-  if (shownLine > 0 && Writable(start, y)) end = start + shownLine - 1u;
+  if (shownLine > 0 && Writable(start, y))
+    end = static_cast<unsigned>(start + shownLine) - 1u;
   unsigned nameColumn = start + static_cast<unsigned>(shownLine);
   uint8_t shownName = NameShown(nameLength, nameColumn);
   if (shownName > 0 && nameColumn <= 255 &&

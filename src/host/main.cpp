@@ -12,6 +12,7 @@
 #include "host/command_line/options.hpp"
 #include "host/history/history_use.hpp"
 #include "host/run/front_end.hpp"
+#include "host/run/stand_in.hpp"
 #include "host/shell/completion_setup.hpp"
 #include "host/shell/key_binding.hpp"
 #include "host/shell/shell_init.hpp"
@@ -84,10 +85,11 @@ int main(int argc, char **argv) {
   std::setlocale(LC_ALL, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
     std::setlocale(LC_CTYPE, "C.UTF-8");
+  host::RunBehindStandIn(); // the run ends waiting for no thread: EndRun
   host::Outcome<int> ran = host::RunInTerminal(options);
   if (!ran) {
     std::fprintf(stderr, "dirpick: %s\n", ran.Error().c_str());
-    return 2;
+    host::EndRun(2);
   }
-  return *ran;
+  host::EndRun(*ran);
 }

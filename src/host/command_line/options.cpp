@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "host/command_line/screen_rows.hpp"
+#include "host/drives/answer_wait.hpp"
 #include "host/shell/key_binding.hpp"
 #include "host/shell/shell_init.hpp"
 
@@ -51,22 +54,57 @@ bool ParseColour(const std::string &v, ColourChoice &out) {
   return true;
 }
 
+// Shaped as a switch of a DOS program: "/" and up to three letters,
+// digits, + or - ("/x", "/s").
+bool LooksLikeASwitch(const std::string &word) {
+  if (word.size() < 2 || word.size() > 4 || word[0] != '/') return false;
+  for (std::size_t i = 1; i < word.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(word[i])) && word[i] != '+' &&
+        word[i] != '-')
+      return false;
+  return true;
+}
+
+// What a path that is no folder names, for the refusal.
+std::string NotAFolder(const struct stat &st) {
+  if (S_ISFIFO(st.st_mode)) return "a FIFO, not a folder";
+  if (S_ISSOCK(st.st_mode)) return "a socket, not a folder";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+    return "a device, not a folder";
+  if (S_ISREG(st.st_mode)) return "a file, not a folder";
+  return "not a folder";
+}
+
 // A word that is not an option: the start folder, or a word for the
-// program such as /q+.
+// program (/q+, /50, and any other switch that names no folder). Anything
+// else that is no folder is refused before the screen is taken.
 Done TakeWord(const std::string &word, Options &out) {
-  struct stat st {};
-  if (IsProgramSwitch(word) || stat(word.c_str(), &st) != 0 ||
-      !S_ISDIR(st.st_mode)) {
+  if (IsProgramSwitch(word)) {
     out.Words.push_back(word);
     return {};
   }
+  struct stat st {};
+  int error = StatWithin(word, st);
+  if (error == ENOENT && LooksLikeASwitch(word)) {
+    out.Words.push_back(word);
+    return {};
+  }
+  if (error == ETIMEDOUT)
+    return Fail(word + ": the file system does not answer");
+  if (error == ENOENT) return Fail(word + ": no such folder");
+  if (error != 0) return Fail(word + ": " + std::strerror(error));
+  if (!S_ISDIR(st.st_mode)) return Fail(word + ": " + NotAFolder(st));
   if (!out.StartFolder.empty())
     return Fail("more than one start folder: '" + out.StartFolder + "' and '" +
                 word + "'");
-  char real[PATH_MAX];
-  if (!realpath(word.c_str(), real))
-    return Fail(word + ": " + std::strerror(errno));
-  out.StartFolder = real;
+  using Real = std::pair<std::string, int>; // the path, or an errno
+  std::optional<Real> real = AnswerWithin<Real>([word] {
+    char path[PATH_MAX];
+    return realpath(word.c_str(), path) ? Real{path, 0} : Real{{}, errno};
+  });
+  if (!real) return Fail(word + ": the file system does not answer");
+  if (real->second != 0) return Fail(word + ": " + std::strerror(real->second));
+  out.StartFolder = real->first;
   return {};
 }
 

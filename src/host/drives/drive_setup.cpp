@@ -2,24 +2,33 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
+#include "host/drives/answer_wait.hpp"
 #include "machine/emulated/pc/dos_names.hpp"
 
 namespace host {
 namespace {
 
+// How long a drive let go may take to stop its readers.
+constexpr std::chrono::milliseconds RetireWait{200};
+// How long a folder given with --drive is looked at before the terminal is
+// taken (keys typed then still echo).
+constexpr std::chrono::milliseconds GivenFolderLook{300};
+
 // The top of the file system that holds path: the last folder upward with
 // the same device.
 std::string MountPointOf(const std::string &path) {
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return path;
+  if (StatWithin(path, st) != 0) return path;
   std::string at = path;
   while (at != "/") {
     std::string up = at.substr(0, at.rfind('/'));
     if (up.empty()) up.push_back('/');
     struct stat parent {};
-    if (stat(up.c_str(), &parent) != 0 || parent.st_dev != st.st_dev) break;
+    if (StatWithin(up, parent) != 0 || parent.st_dev != st.st_dev) break;
     at = up;
   }
   return at;
@@ -48,14 +57,20 @@ public:
   RunDrives(emu::Pc &pc, const HostDriveSettings &settings)
       : pc_(pc), settings_(settings) {}
 
-  // Adds the folder under letter; its index. Fails when the folder cannot
-  // be used.
-  Outcome<int> Add(char letter, const std::string &folder) {
-    auto drive = HostDrive::Open(folder, settings_);
-    if (!drive) return drive.TakeFailure();
-    folders_.push_back((*drive)->Folder());
+  // Adds the folder under letter; its index. Fails when a folder given
+  // cannot be used; the table's own are not looked at (see HostDrive).
+  Outcome<int> Add(char letter, const std::string &folder, bool given) {
+    std::unique_ptr<HostDrive> drive;
+    if (given) {
+      auto opened = HostDrive::Open(folder, settings_);
+      if (!opened) return opened.TakeFailure();
+      drive = std::move(*opened);
+    } else {
+      drive = std::make_unique<HostDrive>(folder, settings_);
+    }
+    folders_.push_back(drive->Folder());
     letters_.push_back(letter);
-    pc_.AddDrive(letter, std::move(*drive));
+    pc_.AddDrive(letter, std::move(drive));
     return static_cast<int>(letters_.size()) - 1;
   }
   // Adds the folder under the first letter from C not yet taken; -1 when
@@ -65,7 +80,7 @@ public:
     while (letter <= 'Z' && pc_.DriveAt(letter))
       ++letter;
     if (letter > 'Z') return -1;
-    Outcome<int> added = Add(letter, folder);
+    Outcome<int> added = Add(letter, folder, true);
     return added ? *added : -1;
   }
   // Whether the drive shows folder whole; path is as deep as it does.
@@ -94,7 +109,7 @@ std::vector<DriveFolder> DefaultTable() {
 Done AddTable(RunDrives &drives, const std::vector<DriveFolder> &table,
               bool given) {
   for (const DriveFolder &entry : table) {
-    Outcome<int> added = drives.Add(entry.Letter, entry.Folder);
+    Outcome<int> added = drives.Add(entry.Letter, entry.Folder, given);
     if (!added && given)
       return Fail(std::string("--drive ") + entry.Letter + ": " +
                   added.Error());
@@ -106,7 +121,7 @@ Done AddTable(RunDrives &drives, const std::vector<DriveFolder> &table,
 bool OnOtherFileSystem(const std::string &folder, const std::string &than) {
   struct stat here {
   }, there{};
-  return stat(folder.c_str(), &here) == 0 && stat(than.c_str(), &there) == 0 &&
+  return StatWithin(folder, here) == 0 && StatWithin(than, there) == 0 &&
          here.st_dev != there.st_dev;
 }
 
@@ -176,11 +191,32 @@ void RereadDrives(emu::Pc &pc, const HostDriveSettings &settings) {
     if (!old) continue;
     emu::DosPath path = Components(pc.CurrentDir(letter));
     auto drive = std::make_unique<HostDrive>(old->Folder(), settings);
-    pc.AddDrive(letter, std::move(drive)); // the old one goes
+    RetireDrive(pc.AddDrive(letter, std::move(drive))); // the old one goes
     while (!pc.SetCurrentDir(letter, emu::DosPathText(letter, path)) &&
            !path.empty())
       path.pop_back();
   }
+}
+
+Done CheckGivenFolders(const std::vector<DriveFolder> &given) {
+  for (const DriveFolder &entry : given) {
+    struct stat st {};
+    int error = StatWithin(entry.Folder, st, GivenFolderLook);
+    std::string fault = error == ETIMEDOUT     ? std::string()
+                        : error != 0           ? std::strerror(error)
+                        : !S_ISDIR(st.st_mode) ? std::string("not a directory")
+                                               : std::string();
+    if (!fault.empty())
+      return Fail(std::string("--drive ") + entry.Letter + ": " + entry.Folder +
+                  ": " + fault);
+  }
+  return {};
+}
+
+void RetireDrive(std::unique_ptr<emu::Drive> drive) {
+  auto *host = dynamic_cast<HostDrive *>(drive.get());
+  if (host && !host->StopReading(RetireWait))
+    drive.release(); // a thread of it waits in the kernel: never freed
 }
 
 std::string CurrentHostFolder(emu::Pc &pc) {

@@ -22,10 +22,19 @@ Done SetUpDrives(emu::Pc &pc, const std::vector<DriveFolder> &chosen,
                  const std::string &workDir,
                  const HostDriveSettings &settings = {});
 
+// The folders given with --drive that are no usable folder, as the
+// command line's fault; looked at before the terminal is taken, each for a
+// moment only (one that does not answer then is a drive not ready).
+Done CheckGivenFolders(const std::vector<DriveFolder> &given);
+
 // Replaces every host drive by a new one on the same folder with settings
 // (dot-folders shown or not), which reads it afresh; each drive's current
 // directory is kept as far as the new drive shows it.
 void RereadDrives(emu::Pc &pc, const HostDriveSettings &settings);
+
+// Destroys a drive taken out of the PC, unless a thread of it still waits
+// on a file system that does not answer: then it is let go, never freed.
+void RetireDrive(std::unique_ptr<emu::Drive> drive);
 
 // The host folder of the current directory of the current drive.
 std::string CurrentHostFolder(emu::Pc &pc);

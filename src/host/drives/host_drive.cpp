@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <optional>
 
+#include "host/drives/answer_wait.hpp"
 #include "host/drives/descriptor_budget.hpp"
 #include "host/drives/host_drive_ignore.hpp"
 #include "host/drives/host_drive_read.hpp"
@@ -50,30 +53,82 @@ HostDriveSettings WithLocale(HostDriveSettings settings) {
   return settings;
 }
 
+// path as an absolute path, without asking the file system ("." and ".."
+// taken as written).
+std::string Absolute(const std::string &path) {
+  std::string whole = path;
+  if (whole.empty() || whole[0] != '/') {
+    char *cwd = getcwd(nullptr, 0); // the kernel's own name: no look
+    whole = std::string(cwd ? cwd : "/") + "/" + whole;
+    std::free(cwd);
+  }
+  std::vector<std::string> parts;
+  for (std::size_t at = 0; at < whole.size();) {
+    std::size_t end = whole.find('/', at);
+    if (end == std::string::npos) end = whole.size();
+    std::string part = whole.substr(at, end - at);
+    at = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else {
+      parts.push_back(part);
+    }
+  }
+  std::string out;
+  for (const std::string &part : parts)
+    out.append("/").append(part);
+  return out.empty() ? "/" : out;
+}
+
 } // namespace
 
 HostDrive::HostDrive(const std::string &folder)
     : HostDrive(folder, Settings{}) {}
 
-HostDrive::HostDrive(const std::string &folder, Settings settings)
-    : folder_(RealPath(folder)), settings_(WithLocale(settings)),
-      store_(std::make_unique<Store>()), serial_(++DrivesMade) {
-  LearnPlace();
-  StartListings();
-}
-
-// The folder's device and inode, a descriptor to notice it removed, and
-// its ancestors up to the host's root.
-void HostDrive::LearnPlace() {
-  struct stat st {};
-  if (stat(folder_.c_str(), &st) == 0) {
-    dev_ = st.st_dev;
-    ino_ = st.st_ino;
+// What a drive learns of its folder as it starts, on a thread of its own:
+// the folder may be on a file system that does not answer.
+struct HostDrive::Start {
+  bool Ok = false; // the folder is a directory that can be looked at
+  int Error = 0;   // why not
+  std::string Folder;
+  dev_t Dev = 0;
+  ino_t Ino = 0;
+  int ReadyFd = -1;
+  bool TrustTypes = false;
+  std::vector<std::pair<dev_t, ino_t>> Above;
+  std::unique_ptr<IgnoreRules> Rules;
+  int Repo = -1;
+  std::string Prefix; // the folder's path inside its repository
+  Start() = default;
+  Start(const Start &) = delete;
+  Start &operator=(const Start &) = delete;
+  ~Start() {
+    if (ReadyFd >= 0) close(ReadyFd);
   }
-  readyFd_ = open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  trustTypes_ = readyFd_ >= 0 && TrustsEntryTypes(readyFd_);
+};
+
+std::shared_ptr<HostDrive::Start> HostDrive::StartOn(const std::string &folder,
+                                                     bool ignore) {
+  auto start = std::make_shared<Start>();
+  start->Folder = RealPath(folder);
+  struct stat st {};
+  if (stat(start->Folder.c_str(), &st) != 0) {
+    start->Error = errno;
+    return start;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    start->Error = ENOTDIR;
+    return start;
+  }
+  start->Dev = st.st_dev;
+  start->Ino = st.st_ino;
+  start->ReadyFd =
+      open(start->Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  // Whether the file system's entry types can be taken as they are.
+  start->TrustTypes = start->ReadyFd >= 0 && TrustsEntryTypes(start->ReadyFd);
   // Walk up to the host's root.
-  std::string up = folder_;
+  std::string up = start->Folder;
   struct stat cur = st;
   while (up != "/") {
     up = up.substr(0, up.rfind('/'));
@@ -81,32 +136,38 @@ void HostDrive::LearnPlace() {
     struct stat parent {};
     if (stat(up.c_str(), &parent) != 0) break;
     if (parent.st_dev == cur.st_dev && parent.st_ino == cur.st_ino) break;
-    above_.emplace_back(parent.st_dev, parent.st_ino);
+    start->Above.emplace_back(parent.st_dev, parent.st_ino);
     cur = parent;
   }
+  if (ignore) {
+    start->Rules = std::make_unique<IgnoreRules>();
+    const std::string &f = start->Folder;
+    std::string top;
+    int repo =
+        InsideGitWorkTree(f) ? start->Rules->OpenRepository(f, true, top) : -1;
+    if (repo >= 0 &&
+        (top == f || f.compare(0, top.size() + 1, top + "/") == 0)) {
+      start->Repo = repo;
+      start->Prefix = top == f ? std::string() : f.substr(top.size() + 1);
+    }
+  }
+  start->Ok = start->ReadyFd >= 0;
+  return start;
 }
 
-// The root's listing, the mount points inside, the rules of the
-// repository the folder is in, and the readers.
+HostDrive::HostDrive(const std::string &folder, Settings settings)
+    : folder_(Absolute(folder)), settings_(WithLocale(settings)),
+      store_(std::make_unique<Store>()), serial_(++DrivesMade) {
+  StartListings();
+}
+
+// The root's listing, the mount points inside, and the readers (at least
+// one, which reads what the program asks for).
 void HostDrive::StartListings() {
   uint32_t root = store_->Add(1);
   mountPoints_ = host::OtherFileSystemsInside(
       folder_, settings_.Mounts ? *settings_.Mounts : host::ReadMountTable());
   At(root).MountsBelow = !mountPoints_.empty();
-  if (settings_.Ignore) {
-    rules_ = std::make_unique<IgnoreRules>();
-    std::string top;
-    int repo = InsideGitWorkTree(folder_)
-                   ? rules_->OpenRepository(folder_, true, top)
-                   : -1;
-    if (repo >= 0 && (top == folder_ ||
-                      folder_.compare(0, top.size() + 1, top + "/") == 0)) {
-      std::string prefix =
-          top == folder_ ? std::string() : folder_.substr(top.size() + 1);
-      scopes_.push_back(std::make_unique<Scope>(Scope{repo, root, prefix}));
-      At(root).Scope = 0;
-    }
-  }
   // With Follow the program's own order decides which path to a folder
   // is read, so no reader runs ahead of it.
   int wanted = settings_.Follow ? 0
@@ -115,32 +176,82 @@ void HostDrive::StartListings() {
                    : settings_.Readers;
   DescriptorShare share = ShareDescriptors(wanted);
   keptLimit_ = share.KeptOpen;
-  if (share.Readers > 0)
-    readers_ = std::make_unique<FolderReaders>(
-        static_cast<unsigned>(share.Readers), [this](uint32_t index) {
-          uint8_t unread = Unread;
-          if (At(index).State.compare_exchange_strong(unread, Reading))
-            ReadListing(index, true);
-        });
+  readAhead_ = share.Readers > 0;
+  readers_ = std::make_unique<FolderReaders>(
+      static_cast<unsigned>(std::max(share.Readers, 1)),
+      [this](uint32_t index) {
+        Listing &l = At(index);
+        uint8_t unread = Unread;
+        if (l.State.compare_exchange_strong(unread, Reading))
+          ReadListing(index, !l.Asked.load());
+      });
+}
+
+// Takes what the start found, on the program's thread.
+void HostDrive::TakeStart(Start &start) {
+  if (start.Folder != folder_) {
+    folder_ = start.Folder;
+    mountPoints_ = host::OtherFileSystemsInside(
+        folder_, settings_.Mounts ? *settings_.Mounts : host::ReadMountTable());
+    At(0).MountsBelow = !mountPoints_.empty();
+  }
+  dev_ = start.Dev;
+  ino_ = start.Ino;
+  readyFd_ = std::exchange(start.ReadyFd, -1);
+  trustTypes_ = start.TrustTypes;
+  above_ = std::move(start.Above);
+  rules_ = std::move(start.Rules);
+  if (start.Repo >= 0) {
+    scopes_.push_back(
+        std::make_unique<Scope>(Scope{start.Repo, 0, start.Prefix}));
+    At(0).Scope = 0;
+  }
   if (settings_.Follow) shown_.emplace(dev_, ino_);
+}
+
+bool HostDrive::Started() {
+  if (started_) return true;
+  if (starting_ && !starting_->Came())
+    return false; // an earlier start still waits for the file system
+  if (!starting_)
+    starting_ = std::make_unique<Answer<std::shared_ptr<Start>>>(
+        [folder = folder_, ignore = settings_.Ignore] {
+          return StartOn(folder, ignore);
+        });
+  if (!starting_->Within()) return false;
+  std::shared_ptr<Start> start = std::move(starting_->Value());
+  starting_.reset(); // a folder that could not be looked at is tried again
+  startError_ = start ? start->Error : 0;
+  if (!start || !start->Ok) return false;
+  TakeStart(*start);
+  started_ = true;
+  return true;
 }
 
 HostDrive::~HostDrive() {
   // Joined before anything they read changes, readers_ itself included.
-  if (readers_) readers_->Stop();
+  readers_->Stop();
   uint32_t size = store_->Size();
   for (uint32_t i = 0; i < size; ++i)
     if (int fd = At(i).Fd.load(); fd >= 0) close(fd);
   if (readyFd_ >= 0) close(readyFd_);
 }
 
-host::Outcome<std::unique_ptr<HostDrive>>
-HostDrive::Open(const std::string &folder, Settings settings) {
-  struct stat st {};
-  if (stat(folder.c_str(), &st) != 0)
-    return host::Fail(folder + ": " + std::strerror(errno));
-  if (!S_ISDIR(st.st_mode)) return host::Fail(folder + ": not a directory");
-  return std::make_unique<HostDrive>(folder, settings);
+Outcome<std::unique_ptr<HostDrive>> HostDrive::Open(const std::string &folder,
+                                                    Settings settings) {
+  // Started at once, for its real path; one that does not answer within
+  // the bound is a drive that is not ready.
+  auto drive = std::make_unique<HostDrive>(folder, settings);
+  if (!drive->Started() && drive->startError_ != 0)
+    return Fail(folder + ": " +
+                (drive->startError_ == ENOTDIR
+                     ? std::string("not a directory")
+                     : std::strerror(drive->startError_)));
+  return drive;
+}
+
+bool HostDrive::StopReading(std::chrono::milliseconds bound) {
+  return readers_->StopWithin(bound) && (!probe_ || probe_->Came());
 }
 
 HostDrive::Listing &HostDrive::At(uint32_t index) {
@@ -150,17 +261,27 @@ HostDrive::Listing &HostDrive::At(uint32_t index) {
 bool HostDrive::Ready() {
   // Removed: the folder held open has no links left. Replaced or moved
   // away: its path leads elsewhere, looked at once per wait for a key.
-  struct stat st {};
+  // Asked on a thread of its own: a drive that does not answer within the
+  // bound is not ready, and while that look has not come back it stays so.
   readyChecked_ = true;
   lastReady_ = false;
-  if (readyFd_ < 0 || fstat(readyFd_, &st) != 0 || st.st_nlink == 0)
-    return false;
-  if (pathCheckedIn_ != Changes()) {
-    pathCheckedIn_ = Changes();
-    pathSame_ = stat(folder_.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-                st.st_dev == dev_ && st.st_ino == ino_;
-  }
-  lastReady_ = pathSame_;
+  if (!Started() || (probe_ && !probe_->Came())) return false;
+  bool checkPath = pathCheckedIn_ != Changes();
+  pathCheckedIn_ = Changes();
+  probe_ = std::make_unique<Answer<int>>(
+      [fd = readyFd_, folder = folder_, dev = dev_, ino = ino_, checkPath] {
+        struct stat st {};
+        if (fd < 0 || fstat(fd, &st) != 0 || st.st_nlink == 0) return 0;
+        if (!checkPath) return 2; // as the path was last found
+        return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                       st.st_dev == dev && st.st_ino == ino
+                   ? 1
+                   : 0;
+      });
+  if (!probe_->Within()) return false;
+  int answer = probe_->Value();
+  if (answer != 2) pathSame_ = answer == 1;
+  lastReady_ = answer != 0 && pathSame_;
   return lastReady_;
 }
 
@@ -235,26 +356,63 @@ dev_t HostDrive::DeviceAt(uint16_t number) {
                                    : static_cast<dev_t>(-1);
 }
 
-void HostDrive::Ensure(uint32_t index) {
+bool HostDrive::Ensure(uint32_t index) {
   Listing &l = At(index);
-  // Unread again when a reader left it to the program (see ReadListing).
-  for (uint8_t state = l.State.load(std::memory_order_acquire);
-       state != Complete; state = l.State.load(std::memory_order_acquire)) {
-    if (state == Reading) {
-      l.State.wait(state);
-    } else if (l.State.compare_exchange_strong(state, Reading)) {
-      if (SkipAsShown(index)) {
-        if (l.Counted) Release(At(l.Parent));
-        l.Searchable = true;
-        l.State.store(Complete, std::memory_order_release);
-      } else {
-        ReadListing(index, false);
-      }
-    }
+  if (l.State.load(std::memory_order_acquire) != Complete &&
+      !WaitForRead(index)) {
+    // Not answered in time: not ready until the next look (Ready).
+    readyChecked_ = true;
+    lastReady_ = false;
+    return false;
   }
   if (!l.Delivered) {
     l.Delivered = true;
     if (readHook_) readHook_();
+  }
+  return true;
+}
+
+// The program's thread never reads a folder itself: a reader does, the
+// folder asked for before all others, and the program waits for it while a
+// reader of the drive has answered within the bound. False when none has.
+bool HostDrive::WaitForRead(uint32_t index) {
+  Listing &l = At(index);
+  if (!AsLastChecked()) return false;
+  auto since = std::chrono::steady_clock::now();
+  for (;;) {
+    uint8_t state = l.State.load(std::memory_order_acquire);
+    if (state == Complete) return true;
+    if (state == Unread && !l.Asked.load()) {
+      if (SkipAsShown(index) &&
+          l.State.compare_exchange_strong(state, Reading)) {
+        if (l.Counted) Release(At(l.Parent));
+        l.Searchable = true;
+        MarkDone(l);
+        return true;
+      }
+      l.Asked.store(true);
+      readers_->Push(&index, 1);
+      if (readers_->Started() == 0 &&
+          l.State.compare_exchange_strong(state, Reading)) {
+        ReadListing(index, false); // no thread to be had: read here
+        continue;
+      }
+    }
+    {
+      std::unique_lock<std::mutex> hold(doneLock_);
+      programWaits_.store(true);
+      doneSignal_.wait_for(hold, WaitSlice, [&] {
+        return l.State.load(std::memory_order_acquire) == Complete;
+      });
+      programWaits_.store(false);
+    }
+    if (l.State.load(std::memory_order_acquire) == Complete) continue;
+    auto answered = std::chrono::steady_clock::time_point(
+        std::chrono::steady_clock::duration(lastDone_.load()));
+    if (std::chrono::steady_clock::now() - std::max(since, answered) >
+        AnswerBound)
+      return false;
+    WhileWaiting();
   }
 }
 
@@ -322,8 +480,7 @@ HostDrive::Found HostDrive::Resolve(const emu::DosPath &dir) {
   if (same > 0) found = lastSteps_[same - 1];
   for (std::size_t k = same; k < dir.size(); ++k) {
     uint32_t listing = found.Item ? found.Item->Contents : 0;
-    if (listing == NoListing) return {};
-    Ensure(listing);
+    if (listing == NoListing || !Ensure(listing)) return {};
     Listing &l = At(listing);
     const std::string &component = dir[k];
     Entry *it = FindDos(l, component);
@@ -340,10 +497,10 @@ uint16_t HostDrive::List(const emu::DosPath &dir,
   out.clear();
   if (!AsLastChecked()) return DosErrNotReady;
   Found found = Resolve(dir);
-  if (!found.Ok) return DosErrPathNotFound;
+  if (!found.Ok) return AsLastChecked() ? DosErrPathNotFound : DosErrNotReady;
   uint32_t index = found.Item ? found.Item->Contents : 0;
   if (index == NoListing) return 0; // listed, not read
-  Ensure(index);
+  if (!Ensure(index)) return DosErrNotReady;
   const Listing &l = At(index);
   if (l.Error) return l.Error;
   out.reserve(l.Count);
@@ -355,24 +512,34 @@ uint16_t HostDrive::List(const emu::DosPath &dir,
 uint16_t HostDrive::CanEnter(const emu::DosPath &dir) {
   if (!AsLastChecked()) return DosErrNotReady;
   Found found = Resolve(dir);
-  if (!found.Ok) return DosErrPathNotFound;
+  if (!found.Ok) return AsLastChecked() ? DosErrPathNotFound : DosErrNotReady;
   if (!found.Item) return 0;
   // DOS makes a directory current only when it can be searched.
   Entry &e = *found.Item;
   if (e.Enterable < 0 && e.Contents != NoListing) {
-    Ensure(e.Contents); // read anyway next; it knows
+    if (!Ensure(e.Contents)) return DosErrNotReady; // read anyway next
     e.Enterable = At(e.Contents).Searchable;
     e.AskedIn = Changes();
   } else if (e.Enterable < 0 || e.AskedIn != Changes()) {
     // Once the user has had time to change things: still the directory
-    // that was listed, and one that can be searched.
-    std::string host = HostPathOf(found.Parent, e);
-    struct stat st {};
-    bool same = e.Enterable < 0 ||
-                (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-                 st.st_dev == DeviceAt(e.Device) && st.st_ino == e.Ino);
-    e.Enterable =
-        same && faccessat(AT_FDCWD, host.c_str(), X_OK, AT_EACCESS) == 0;
+    // that was listed, and one that can be searched. Asked on a thread of
+    // its own, as the file system may not answer.
+    std::optional<bool> enterable = AnswerWithin<bool>(
+        [host = HostPathOf(found.Parent, e), dev = DeviceAt(e.Device),
+         ino = e.Ino, listed = e.Enterable >= 0] {
+          struct stat st {};
+          bool same =
+              !listed || (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                          st.st_dev == dev && st.st_ino == ino);
+          return same &&
+                 faccessat(AT_FDCWD, host.c_str(), X_OK, AT_EACCESS) == 0;
+        });
+    if (!enterable) {
+      readyChecked_ = true;
+      lastReady_ = false;
+      return DosErrNotReady;
+    }
+    e.Enterable = *enterable;
     e.AskedIn = Changes();
   }
   return e.Enterable ? 0 : DosErrPathNotFound;
@@ -405,7 +572,7 @@ bool HostDrive::DosPathOf(const std::string &hostPath, emu::DosPath &out) {
     std::string part = rest.substr(pos, end - pos);
     pos = end + 1;
     if (part.empty()) continue;
-    Ensure(listing);
+    if (!Ensure(listing)) return false;
     Listing &l = At(listing);
     Entry *it =
         std::find_if(l.Entries, l.Entries + l.Count,
@@ -417,8 +584,7 @@ bool HostDrive::DosPathOf(const std::string &hostPath, emu::DosPath &out) {
     if (next == NoListing) return false;
     listing = next;
   }
-  Ensure(listing);
-  return true;
+  return Ensure(listing);
 }
 
 } // namespace host

@@ -36,6 +36,8 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -47,6 +49,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/drives/answer_wait.hpp"
 #include "host/drives/drive_table.hpp"
 #include "host/errors/outcome.hpp"
 #include "machine/emulated/pc/drive.hpp"
@@ -80,14 +83,25 @@ class HostDrive : public emu::Drive {
 public:
   using Settings = HostDriveSettings;
 
-  // folder must name an existing directory; it is taken as its real path
-  // (no links). Use Open to check that first.
+  // Makes no call on folder: the drive starts when it is first asked
+  // (Ready, List...), on a thread of its own, and takes folder's real
+  // path (no links) then. A folder that does not answer within the bound
+  // (answer_wait.hpp) is a drive that is not ready, asked again at each
+  // Ready; one that is not a directory is never ready.
   explicit HostDrive(const std::string &folder);
   HostDrive(const std::string &folder, Settings settings);
+  // Joins the readers: only once StopReading said so, or when nothing
+  // waits in the kernel.
   ~HostDrive() override;
-  // Fails when folder is not a directory.
-  static host::Outcome<std::unique_ptr<HostDrive>>
-  Open(const std::string &folder, Settings settings = {});
+  // Fails when folder is not a directory; one that does not answer within
+  // the bound is taken (not ready until it does).
+  static Outcome<std::unique_ptr<HostDrive>> Open(const std::string &folder,
+                                                  Settings settings = {});
+
+  // Stops the readers, waiting at most bound; false when a thread of the
+  // drive still waits on the file system: then the drive must never be
+  // destroyed (it is let go instead: RetireDrive, drive_setup.hpp).
+  bool StopReading(std::chrono::milliseconds bound);
 
   // The DOS kernel asks once after each wait for a key (a scan makes
   // thousands of calls in between); List and CanEnter answer as of that
@@ -98,7 +112,8 @@ public:
   uint16_t CanEnter(const emu::DosPath &dir) override;
   std::string HostPath(const emu::DosPath &dir) override;
 
-  // The drive's folder, as a real path.
+  // The drive's folder: as a real path once the drive has started, until
+  // then as given (made absolute, without a look at the file system).
   const std::string &Folder() const { return folder_; }
   const Settings &Scan() const { return settings_; }
 
@@ -167,6 +182,7 @@ private:
   using Scope = drive_store::Scope;
   struct Shown;
   struct RulesHere;
+  struct Start;
   struct Found {
     bool Ok = false;
     uint32_t Parent = 0; // the listing holding Item
@@ -174,11 +190,15 @@ private:
   };
 
   // The two steps of construction.
-  void LearnPlace();
   void StartListings();
   bool AsLastChecked();
+  static std::shared_ptr<Start> StartOn(const std::string &folder, bool ignore);
+  void TakeStart(Start &start);
+  bool Started();
   Listing &At(uint32_t index);
-  void Ensure(uint32_t index);
+  // The listing read, by a reader; false when the drive did not answer.
+  bool Ensure(uint32_t index);
+  bool WaitForRead(uint32_t index);
   // Reading one folder into its listing, in steps.
   void ReadListing(uint32_t index, bool byReader);
   int OpenListing(Listing &l);
@@ -198,7 +218,7 @@ private:
                   std::vector<uint32_t> &ahead);
   void Schedule(Listing &l, int fd, uint32_t counted,
                 const std::vector<uint32_t> &ahead);
-  static void MarkDone(Listing &l);
+  void MarkDone(Listing &l);
   void Release(Listing &parent);
   std::string PathOf(uint32_t index);
   std::vector<std::string> MountNamesIn(const std::string &path) const;
@@ -220,6 +240,10 @@ private:
   uint32_t pathCheckedIn_ = UINT32_MAX;
   bool readyChecked_ = false, lastReady_ = false;
   bool pathSame_ = true;
+  bool started_ = false;
+  int startError_ = 0; // the last start's, when it answered
+  std::unique_ptr<Answer<std::shared_ptr<Start>>> starting_;
+  std::unique_ptr<Answer<int>> probe_; // the last look at readiness
   // Where other file systems begin inside the folder (sorted paths).
   std::vector<std::string> mountPoints_;
   // The folder's own ancestors on the host: a link to one is not read.
@@ -228,10 +252,16 @@ private:
   std::unique_ptr<IgnoreRules> rules_;
   std::mutex scopesLock_;
   std::vector<std::unique_ptr<Scope>> scopes_;
-  std::unique_ptr<FolderReaders> readers_;
+  std::unique_ptr<FolderReaders> readers_; // at least one: what is asked
+  bool readAhead_ = true;
+  // The program's thread waits here for a listing a reader reads.
+  std::mutex doneLock_;
+  std::condition_variable doneSignal_;
+  std::atomic<bool> programWaits_{false};
+  std::atomic<int64_t> lastDone_{0}; // steady clock: a listing last done
   std::atomic<int> keptOpen_{0};
   int keptLimit_ = 0;
-  bool waitedInVain_ = false; // the program's thread: no descriptor came
+  bool waitedInVain_ = false; // for what the program asks: none came
   std::atomic<uint64_t> reads_{0};
   std::atomic<uint64_t> tooDeep_{0};
   std::atomic<uint64_t> notRead_{0};

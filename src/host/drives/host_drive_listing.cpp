@@ -91,13 +91,20 @@ void HostDrive::ReadListing(uint32_t index, bool byReader) {
   Listing &l = At(index);
   int fd = OpenListing(l);
   bool starved = fd < 0 && OutOfDescriptors();
-  if (starved && byReader) { // the program reads it when it gets there
+  if (starved && byReader) { // read when the program asks for it
     l.State.store(Unread, std::memory_order_release);
-    l.State.notify_all();
     return;
   }
+  // Waiting for a descriptor is no file system that does not answer.
   if (starved)
-    fd = OpenOnceFree([&] { return OpenListing(l); }, waitedInVain_, starved);
+    fd = OpenOnceFree(
+        [&] {
+          lastDone_.store(
+              std::chrono::steady_clock::now().time_since_epoch().count(),
+              std::memory_order_relaxed);
+          return OpenListing(l);
+        },
+        waitedInVain_, starved);
   if (fd >= 0 && !byReader) waitedInVain_ = false;
   reads_.fetch_add(1, std::memory_order_relaxed);
   Shown shown;
@@ -349,12 +356,17 @@ void HostDrive::Schedule(Listing &l, int fd, uint32_t counted,
   MarkDone(l);
   // In the drive's order: the readers take them in the order the program
   // walks.
-  if (readers_ && !ahead.empty()) readers_->Push(ahead.data(), ahead.size());
+  if (readAhead_ && !ahead.empty()) readers_->Push(ahead.data(), ahead.size());
 }
 
 void HostDrive::MarkDone(Listing &l) {
-  l.State.store(Complete, std::memory_order_release);
-  l.State.notify_all();
+  l.State.store(Complete);
+  lastDone_.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                  std::memory_order_relaxed);
+  if (programWaits_.load()) {
+    std::lock_guard<std::mutex> hold(doneLock_);
+    doneSignal_.notify_all();
+  }
 }
 
 } // namespace host

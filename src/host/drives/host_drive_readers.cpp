@@ -36,6 +36,19 @@ void FolderReaders::Stop() {
     if (t.joinable()) t.join();
 }
 
+bool FolderReaders::StopWithin(std::chrono::milliseconds bound) {
+  {
+    std::unique_lock<std::mutex> hold(lock_);
+    stop_ = true;
+    order_ = ReadOrder();
+    more_.notify_all();
+    if (!idle_.wait_for(hold, bound, [&] { return reading_ == 0; }))
+      return false;
+  }
+  Stop(); // each is done or about to be
+  return true;
+}
+
 unsigned FolderReaders::Started() {
   std::lock_guard<std::mutex> hold(lock_);
   return static_cast<unsigned>(threads_.size());
@@ -103,9 +116,11 @@ void FolderReaders::Run() {
     });
     if (stop_) return;
     Reading = ticket;
+    ++reading_;
     hold.unlock();
     read_(item);
     hold.lock();
+    if (--reading_ == 0) idle_.notify_all();
     Reading = ReadOrder::NoTicket;
     order_.Done(ticket);
   }

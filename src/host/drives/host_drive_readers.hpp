@@ -6,6 +6,7 @@
 // readers, down to none, and items that cannot be kept are dropped.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,11 @@ public:
   // ones they have; nothing is taken after. Their owner stops them before
   // it changes anything they read.
   void Stop();
+  // Stop, waiting at most bound: false when a thread is still in a read
+  // then (a file system that does not answer). The threads are then left
+  // as they are, and so must be everything they read: their owner is never
+  // destroyed.
+  bool StopWithin(std::chrono::milliseconds bound);
   // The threads that started.
   unsigned Started();
 
@@ -50,6 +56,8 @@ private:
   std::condition_variable more_;
   ReadOrder order_;
   std::vector<std::thread> threads_;
+  std::condition_variable idle_;
+  unsigned reading_ = 0; // threads in a read
   bool stop_ = false;
 };
 

@@ -39,12 +39,13 @@ struct Listing {
   bool Ahead = false;   // the readers read it; else it is read when asked
   bool Counted = false; // counted in the parent's Pending
   bool Searchable = false;
-  bool Delivered = false;   // the program has had it (its thread only)
-  bool MountsBelow = false; // mount points lie inside it, at some depth
-  uint8_t DosLength = 3;    // of its DOS path: "C:\" for the root
-  uint16_t Error = 0;       // a DOS error code when it could not be read
-  uint32_t LeftOut = 0;     // folders inside, at any depth, too deep for DOS
-  int Scope = -1;           // its git repository, if any
+  bool Delivered = false;         // the program has had it (its thread only)
+  bool MountsBelow = false;       // mount points lie inside it, at some depth
+  std::atomic<bool> Asked{false}; // the program waits for it
+  uint8_t DosLength = 3;          // of its DOS path: "C:\" for the root
+  uint16_t Error = 0;             // a DOS error code when it could not be read
+  uint32_t LeftOut = 0; // folders inside, at any depth, too deep for DOS
+  int Scope = -1;       // its git repository, if any
   uint32_t Parent = NoListing;
   uint32_t Slot = 0; // its entry in the parent
   // Open while folders inside are still to be read from it.

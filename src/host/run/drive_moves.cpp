@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "host/drives/answer_wait.hpp"
 #include "host/drives/drive_setup.hpp"
 #include "host/terminal/key_words.hpp"
 #include "machine/emulated/pc/keys.hpp"
@@ -66,7 +67,7 @@ bool DriveMoves::Install(char letter, const std::string &folder) {
   auto drive = HostDrive::Open(folder, settings_);
   if (!drive) return false;
   prepare_(**drive);
-  pc_.AddDrive(letter, std::move(*drive));
+  RetireDrive(pc_.AddDrive(letter, std::move(*drive)));
   return true;
 }
 
@@ -83,7 +84,13 @@ std::vector<uint16_t> DriveMoves::Open() {
   if (SelectedNode() == ListHead()) return {}; // the drive itself
   std::string here = SelectedPath();
   std::string folder = HostFolderOf(pc_, here);
-  if (folder.empty() || !HasSubfolders(folder, settings_.Hidden)) return {};
+  // Asked on a thread of its own: a folder that does not answer is not
+  // opened.
+  if (folder.empty() ||
+      !AnswerWithin<bool>([folder, hidden = settings_.Hidden] {
+         return HasSubfolders(folder, hidden);
+       }).value_or(false))
+    return {};
   char letter = OpeningLetter();
   if (!letter || !Install(letter, folder)) return {};
   StartWay(folder);
@@ -127,7 +134,7 @@ std::vector<uint16_t> DriveMoves::OpenOn(const std::string &hostFolder,
       way.size() != 1)
     return {};
   prepare_(**drive);
-  pc_.AddDrive(letter, std::move(*drive));
+  RetireDrive(pc_.AddDrive(letter, std::move(*drive)));
   StartWay(parent);
   return ReadDrive(letter,
                    {std::string(1, letter) + ":\\" + way[0], false, pick});

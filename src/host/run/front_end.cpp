@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "host/command_line/screen_rows.hpp"
+#include "host/drives/answer_wait.hpp"
 #include "host/drives/drive_setup.hpp"
 #include "host/drives/host_drive.hpp"
 #include "host/history/history_use.hpp"
@@ -25,6 +26,7 @@
 #include "host/run/scan_progress.hpp"
 #include "host/run/search_keys.hpp"
 #include "host/run/selection.hpp"
+#include "host/run/stand_in.hpp"
 #include "host/shell/result.hpp"
 #include "host/shell/shell_init.hpp"
 #include "host/terminal/key_words.hpp"
@@ -69,8 +71,12 @@ void CatchSignals() {
 std::string RealHome() {
   const char *home = std::getenv("HOME");
   if (!home || !*home) return {};
-  char real[PATH_MAX];
-  return realpath(home, real) ? std::string(real) : std::string(home);
+  std::string given = home;
+  return AnswerWithin<std::string>([given] {
+           char real[PATH_MAX];
+           return realpath(given.c_str(), real) ? std::string(real) : given;
+         })
+      .value_or(given);
 }
 
 struct Stopped {
@@ -455,18 +461,27 @@ Done SetUpRunDrives(emu::Pc &pc, const Options &options) {
 // terminal; what was typed and not read goes with it. The program's exit
 // code, or none when a signal stopped it (stopStatus what dirpick exits
 // with then). The search line puts the folders picked before first
-// among equal matches.
+// among equal matches. The drives are set up once the terminal is taken:
+// no key typed meanwhile echoes, and Ctrl-C ends a wait on a file system
+// that does not answer.
 std::optional<int> RunSession(emu::Pc &pc, Terminal &terminal,
                               const Options &options, int &stopStatus,
-                              FolderPreference picked) {
+                              FolderPreference picked, Done &setUp) {
   Session session(pc, terminal, options);
   session.PreferFolders(std::move(picked));
-  pc.SetIdleHook([&](emu::Pc &) { session.Idle(); });
-  for (char letter = 'A'; letter <= 'Z'; ++letter)
-    if (auto *drive = dynamic_cast<HostDrive *>(pc.DriveAt(letter)))
-      drive->SetReadHook([&] { session.Reading(); });
+  SetWhileWaiting([&] { session.TakeTypeahead(); });
   std::optional<int> code;
   try {
+    setUp = SetUpRunDrives(pc, options);
+    if (!setUp) {
+      SetWhileWaiting(nullptr);
+      terminal.Close();
+      return code;
+    }
+    pc.SetIdleHook([&](emu::Pc &) { session.Idle(); });
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+      if (auto *drive = dynamic_cast<HostDrive *>(pc.DriveAt(letter)))
+        drive->SetReadHook([&] { session.Reading(); });
     RunProgram();
   } catch (const emu::ProgramEnded &ended) {
     code = ended.Code;
@@ -475,6 +490,7 @@ std::optional<int> RunSession(emu::Pc &pc, Terminal &terminal,
   } catch (const Stopped &stop) {
     stopStatus = 128 + stop.Signal;
   }
+  SetWhileWaiting(nullptr);
   terminal.Close();
   return code;
 }
@@ -486,7 +502,7 @@ int ReportEnd(emu::Pc &pc, const Options &options, int code) {
   end.Code = code;
   end.Picked = EndedOnPick();
   if (end.Picked && end.Code == 0)
-    end.PickedFolder = StillAFolder(CurrentHostFolder(pc));
+    end.PickedFolder = FolderAnswers(CurrentHostFolder(pc));
   end.WorkingFolder = WorkingFolder();
   Result result = ResultOf(end);
   if (!result.Message.empty())
@@ -510,19 +526,25 @@ int ReportEnd(emu::Pc &pc, const Options &options, int code) {
 Outcome<int> RunInTerminal(const Options &options) {
   Outcome<std::unique_ptr<emu::Pc>> made = MakePc(options);
   if (!made) return made.TakeFailure();
-  emu::Pc &pc = **made;
-  if (Done set = SetUpRunDrives(pc, options); !set) return set.TakeFailure();
+  // Never destroyed: its drives' threads may wait in the kernel, and the
+  // run ends without waiting for them (EndRun).
+  emu::Pc &pc = *made->release();
+  if (Done given = CheckGivenFolders(options.Drives); !given)
+    return given.TakeFailure();
   // Read before the terminal is taken, so that a history that cannot be
   // read is said on standard error before the screen.
   FolderPreference picked =
       PickedFolderPreference(HistoryFromEnvironment(options.NoHistory));
   Terminal terminal;
   CatchSignals();
-  if (Done opened = terminal.Open(options.Colour); !opened)
+  if (Done opened = terminal.Open(options.Colour, ProcessTheShellWaitsFor());
+      !opened)
     return opened.TakeFailure();
   int stopStatus = 0;
+  Done setUp;
   std::optional<int> code =
-      RunSession(pc, terminal, options, stopStatus, std::move(picked));
+      RunSession(pc, terminal, options, stopStatus, std::move(picked), setUp);
+  if (!setUp) return setUp.TakeFailure();
   if (!code) return stopStatus;
   return ReportEnd(pc, options, *code);
 }

@@ -68,7 +68,8 @@ void EmergencyRestoreTerminal() {
   EmergencyFd = -1; // once: a crash may pass through several handlers
 }
 
-Done Terminal::Open(ColourChoice colour) {
+Done Terminal::Open(ColourChoice colour, pid_t shellsChild) {
+  shellsChild_ = shellsChild;
   if (Done opened = OpenTty(); !opened) return opened;
   // TERM's own entry, or its direct-colour one for the VGA's RGB values.
   const std::string type =
@@ -104,7 +105,8 @@ Done Terminal::StartCurses(const std::string &type) {
   // shell's own process group) a stop leaves nobody to resume it, so there
   // the key is ignored. Set before newterm, which then installs no handler
   // of its own for it.
-  if (getpgrp() != getpid() && !isatty(STDOUT_FILENO)) signal(SIGTSTP, SIG_IGN);
+  if (getpgrp() != shellsChild_ && !isatty(STDOUT_FILENO))
+    signal(SIGTSTP, SIG_IGN);
   screen_ = newterm(type.empty() ? nullptr : type.c_str(), tty_, tty_);
   if (!screen_) {
     std::fclose(tty_);

@@ -3,6 +3,8 @@
 // screen, drawing only the cells that changed since the last refresh.
 #pragma once
 
+#include <unistd.h>
+
 #include <curses.h>
 
 #include <cstdint>
@@ -28,8 +30,10 @@ public:
   Terminal(const Terminal &) = delete;
   Terminal &operator=(const Terminal &) = delete;
 
-  // Fails when there is no usable terminal.
-  Done Open(ColourChoice colour);
+  // Fails when there is no usable terminal. shellsChild: the process the
+  // shell started (this one, or one standing in for it), which leads its
+  // own process group when job control can resume a stop.
+  Done Open(ColourChoice colour, pid_t shellsChild = getpid());
   // Leaves the alternate screen and gives the terminal its modes back.
   void Close();
 
@@ -82,6 +86,7 @@ private:
   void PopTitle();
 
   FILE *tty_ = nullptr;
+  pid_t shellsChild_ = 0;
   bool titlePushed_ = false;
   std::string title_; // as set, shown again after a stop
   SCREEN *screen_ = nullptr;

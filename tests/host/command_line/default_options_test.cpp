@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused("BadValue", "--rows 30", {}, "DIRPICK_OPTS: --rows: '30'"),
         Refused("OpenQuote", "'--hidden", {}, "DIRPICK_OPTS: a ' is not"),
         Refused("AFolder", "/", {}, "DIRPICK_OPTS: '/' is a folder"),
-        Refused("AWord", "hello", {}, "DIRPICK_OPTS: 'hello' is not an"),
+        Refused("AWord", "hello", {}, "DIRPICK_OPTS: hello: no such folder"),
         Refused("Init", "--init bash", {}, "DIRPICK_OPTS: --help, -h"),
         Refused("Recent", "--recent", {}, "DIRPICK_OPTS: --help, -h"),
         Refused("ShortHelp", "-h", {}, "DIRPICK_OPTS: --help, -h"),

@@ -1,6 +1,11 @@
 #include "host/command_line/options.hpp"
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +26,14 @@ protected:
     tree.Dir("Résumé");
     tree.File("notes.txt");
     tree.Link("to-app", "src/app");
+    mkfifo((tree.Root() / "fifo").c_str(), 0600);
+    int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::string path = (tree.Root() / "socket").string();
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    close(sock);
   }
   void TearDown() override { fs::current_path(before_); }
 
@@ -42,8 +55,10 @@ TEST_F(HostOptionsTest, AFolderWordIsTheStartFolder) {
       {{root + "/src"}, root + "/src", {}},
       {{"to-app"}, root + "/src/app", {}}, // a link: the real folder
       {{"/q+", "src", "/50"}, root + "/src", {"/q+", "/50"}},
-      // Words that are no folder go to the program, which ignores them.
-      {{"missing", "notes.txt", "/x"}, "", {"missing", "notes.txt", "/x"}},
+      // A switch that names no folder goes to the program, which ignores
+      // it; a folder shaped as one is the start folder.
+      {{"/x", "/s-"}, "", {"/x", "/s-"}},
+      {{"/tmp"}, "/tmp", {}},
       // A folder named with a dash, after the end of the options.
       {{"--", "-dash"}, root + "/-dash", {}},
       {{"--", "/Q+", "-dash"}, root + "/-dash", {"/Q+"}},
@@ -66,6 +81,14 @@ TEST_F(HostOptionsTest, UnknownOptionsAndTwoFoldersAreRefused) {
       {{"src", "-q+"}, "unknown option -q+"},
       {{"--bogus"}, "unknown option --bogus"},
       {{"src", "Résumé"}, "more than one start folder"},
+      // DIR must be a folder: refused before anything else happens.
+      {{"missing"}, "missing: no such folder"},
+      {{"src/missing/deeper"}, "src/missing/deeper: no such folder"},
+      {{"notes.txt"}, "notes.txt: a file, not a folder"},
+      {{"notes.txt/x"}, "notes.txt/x: Not a directory"},
+      {{"fifo"}, "fifo: a FIFO, not a folder"},
+      {{"socket"}, "socket: a socket, not a folder"},
+      {{"/dev/null"}, "/dev/null: a device, not a folder"},
   };
   for (const auto &c : cases) {
     host::Outcome<host::Options> options = host::ParseOptions(c.args);

@@ -57,11 +57,14 @@ int Index(char letter) {
 
 DosKernel::DosKernel() = default;
 
-void DosKernel::AddDrive(char letter, std::unique_ptr<Drive> drive) {
+std::unique_ptr<Drive> DosKernel::AddDrive(char letter,
+                                           std::unique_ptr<Drive> drive) {
+  std::unique_ptr<Drive> before = std::move(drives_[Index(letter)]);
   drives_[Index(letter)] = std::move(drive);
   paths_[Index(letter)].clear();
   known_[Index(letter)] = Known{};
   if (current_ == 0) current_ = letter;
+  return before;
 }
 
 Drive *DosKernel::DriveAt(char letter) const {

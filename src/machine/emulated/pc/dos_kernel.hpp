@@ -22,7 +22,8 @@ class DosKernel {
 public:
   DosKernel();
 
-  void AddDrive(char letter, std::unique_ptr<Drive> drive);
+  // The drive that had the letter before, if any.
+  std::unique_ptr<Drive> AddDrive(char letter, std::unique_ptr<Drive> drive);
   Drive *DriveAt(char letter) const;
   char CurrentLetter() const { return current_; }
   void SetCurrentLetter(char letter);

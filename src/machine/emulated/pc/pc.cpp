@@ -172,9 +172,9 @@ void Pc::SetIdleHook(std::function<void(Pc &)> hook) {
   impl_->IdleHook = std::move(hook);
 }
 
-void Pc::AddDrive(char letter, std::unique_ptr<Drive> drive) {
+std::unique_ptr<Drive> Pc::AddDrive(char letter, std::unique_ptr<Drive> drive) {
   assert(letter >= 'A' && letter <= 'Z');
-  impl_->Dos.AddDrive(letter, std::move(drive));
+  return impl_->Dos.AddDrive(letter, std::move(drive));
 }
 Drive *Pc::DriveAt(char letter) {
   return impl_->Dos.DriveAt(letter);

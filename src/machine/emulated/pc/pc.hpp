@@ -142,7 +142,8 @@ public:
   bool WaitIsPoll() const;
 
   // ---- DOS ----
-  void AddDrive(char letter, std::unique_ptr<Drive> drive);
+  // The drive that had the letter before, if any.
+  std::unique_ptr<Drive> AddDrive(char letter, std::unique_ptr<Drive> drive);
   Drive *DriveAt(char letter); // null when absent
   char CurrentDrive() const;   // 'A'..'Z'
   void SetCurrentDrive(char letter);

@@ -123,6 +123,13 @@ public:
   // for a key, the key stays there and is dropped at the end: no key is
   // ever left for the shell.
   void Idle() {
+    // A new read gave the list before back: what typing to find has made
+    // of it names handles that are no longer valid (a notice after F10
+    // waits for a key with the new list's head as the old one's).
+    if (pc_.NodeLists() != nodeLists_) {
+      nodeLists_ = pc_.NodeLists();
+      sequences_.NewList();
+    }
     TreeOpening();
     if (GivePending() || GiveTypedAhead()) return;
     pc_.HurryVideo(false); // what is drawn from here on is shown
@@ -245,7 +252,6 @@ public:
     bool opened = inTree && !inTree_;
     inTree_ = inTree;
     if (!opened) return;
-    sequences_.NewList();
     ProgramKeys keys;
     OpeningPlace place = moves_.TakeOpening();
     if (!place.Path.empty() && place.Path[0] == pc_.CurrentDrive())
@@ -390,6 +396,7 @@ private:
   SearchKeys search_{pc_, sequences_, moves_};
   const std::string home_ = RealHome();
   bool inTree_ = false;
+  std::size_t nodeLists_ = 0; // pc_.NodeLists() as last seen
   std::chrono::steady_clock::time_point lastShown_{};
   ScanProgress progress_;
   std::string noteShown_;

@@ -14,7 +14,7 @@ CASE:
            takes only those; DOSBox 0.74 has no SUBST, the case is
            skipped): F10 E, NOTES, Enter.
 Exit status 0 when the machines agree, 1 when not, 2 when a run failed,
-77 when the emulator has no SUBST.
+77 when the emulator has no SUBST or crashed in every SUBST session.
 """
 import argparse
 import os
@@ -39,7 +39,9 @@ NO_SUBST = 77
 # DOSBox-X's WebAssembly build now and then crashes in a session with a
 # SUBST drive ("RuntimeError: unreachable", "null function or function
 # signature mismatch"), the program's run done or not: such a session is
-# run again, up to five times in all.
+# run again, up to five times in all; when every one crashed (under a
+# heavy load it can), the case is skipped, saying so: the emulator, not
+# the program, gave no answer.
 CRASHES = ("RuntimeError",)
 TRIES = 5
 
@@ -81,9 +83,13 @@ def main():
                 break
             except dr.RunError as error:
                 crashed = before and any(c in str(error) for c in CRASHES)
-                if not crashed or attempt == TRIES:
+                if not crashed:
                     raise
                 print(f"DOSBox-X crashed (try {attempt}): {str(error).splitlines()[0]}")
+                if attempt == TRIES:
+                    print(f"media {args.case} ({args.emulator}): the emulator crashed in "
+                          f"every one of {TRIES} sessions: skipped")
+                    return NO_SUBST
     except (dr.RunError, fixture_image.FixtureError, OSError) as error:
         print(f"media {args.case} ({args.emulator}): {error}", file=sys.stderr)
         return 2

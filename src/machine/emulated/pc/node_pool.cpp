@@ -57,6 +57,7 @@ uint32_t NodePool::Take(uint16_t size) {
 }
 
 void NodePool::Clear() {
+  ++clears_;
   taken_ = 0;
   chunks_.clear();
   side_.clear();

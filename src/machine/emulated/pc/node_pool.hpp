@@ -73,6 +73,8 @@ public:
   // Gives every record and every run's bytes back; the next Take starts
   // from an empty pool with the whole limit before it.
   void Clear();
+  // How many times Clear gave everything back.
+  std::size_t Clears() const { return clears_; }
 
 private:
   static constexpr std::size_t ChunkRecords = 4096;
@@ -145,6 +147,7 @@ private:
   std::vector<Segment> segments_;
   std::vector<uint8_t> segmentOf_; // for each byte of a record
   std::size_t taken_ = 0;
+  std::size_t clears_ = 0;
   std::vector<std::unique_ptr<uint8_t[]>> chunks_;
   std::vector<std::unique_ptr<uint8_t[]>> side_;
   uint64_t sideUsed_ = 0;

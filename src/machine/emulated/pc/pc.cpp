@@ -205,6 +205,10 @@ std::string Pc::CommandTail() const {
   return impl_->CommandTail;
 }
 
+std::size_t Pc::NodeLists() const {
+  return impl_->Nodes.Clears();
+}
+
 std::size_t Pc::NodesTaken() const {
   return impl_->Nodes.Taken();
 }

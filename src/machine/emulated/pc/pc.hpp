@@ -154,6 +154,9 @@ public:
 
   // ---- Node memory ----
   std::size_t NodesTaken() const;
+  // How many times node memory was given back whole (NodeFreeAll: each
+  // new read of a drive); node handles taken before are not valid after.
+  std::size_t NodeLists() const;
 
   // ---- Process ----
   bool Ended() const;

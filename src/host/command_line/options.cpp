@@ -145,7 +145,8 @@ Done SetScreen(const std::string &value, Options &out) {
   out.Screen = ParseTextSize(value);
   if (out.Screen) return {};
   return Fail("--screen: '" + value +
-              "' is not COLUMNSxROWS from 80x25 up (120x40, 132x60)");
+              "' is not COLUMNSxROWS with 80 to 255 columns and 25 to 255 "
+              "rows (120x40, 132x60)");
 }
 
 Done SetInit(const std::string &value, Options &out) {

@@ -89,6 +89,9 @@ TEST_F(HostOptionsTest, UnknownOptionsAndTwoFoldersAreRefused) {
       {{"fifo"}, "fifo: a FIFO, not a folder"},
       {{"socket"}, "socket: a socket, not a folder"},
       {{"/dev/null"}, "/dev/null: a device, not a folder"},
+      {{"--screen", "300x100"}, "'300x100' is not COLUMNSxROWS with 80 to 255"},
+      {{"--screen=80x24"}, "'80x24' is not COLUMNSxROWS"},
+      {{"--screen"}, "--screen needs a value"},
   };
   for (const auto &c : cases) {
     host::Outcome<host::Options> options = host::ParseOptions(c.args);
@@ -96,6 +99,21 @@ TEST_F(HostOptionsTest, UnknownOptionsAndTwoFoldersAreRefused) {
     EXPECT_NE(options.Error().find(c.error), std::string::npos)
         << options.Error();
   }
+}
+
+TEST_F(HostOptionsTest, ScreenTakesColumnsByRows) {
+  for (const auto &args : {std::vector<std::string>{"--screen", "132x60"},
+                           std::vector<std::string>{"--screen=132X60"}}) {
+    host::Outcome<host::Options> options = host::ParseOptions(args);
+    ASSERT_TRUE(options) << options.Error();
+    ASSERT_TRUE(options->Screen);
+    EXPECT_EQ(options->Screen->Columns, 132);
+    EXPECT_EQ(options->Screen->Rows, 60);
+    EXPECT_TRUE(options->Words.empty());
+  }
+  host::Outcome<host::Options> none = host::ParseOptions({});
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(none->Screen) << "the terminal's size, chosen at start";
 }
 
 } // namespace

@@ -89,8 +89,15 @@ ProgramKeys KeySequences::OpenAt(const std::string &dosPath,
   NodeRef found = ListHead();
   uint32_t place = 0, foundPlace = 0;
   std::size_t matched = 0;
+  // The list in order from the index when it has it: no link read a node.
+  const std::vector<NodeRef> *nodes = index_.NodesIfMade();
+  auto after = [&](NodeRef node) {
+    return !nodes                      ? Next(node)
+           : place + 1 < nodes->size() ? (*nodes)[place + 1]
+                                       : NoNode;
+  };
   for (NodeRef node = found; node != NoNode && matched < way.size();
-       node = Next(node), ++place) {
+       node = after(node), ++place) {
     if (node == ListHead()) continue;
     unsigned level = Level(node);
     if (level <= matched + 1) break; // past the last folder found

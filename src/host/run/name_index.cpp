@@ -87,6 +87,11 @@ const std::vector<NodeRef> &NameIndex::Nodes() {
   return nodes_;
 }
 
+const std::vector<NodeRef> *NameIndex::NodesIfMade() const {
+  bool made = head_ != NoNode && head_ == ListHead() && next_ == NoNode;
+  return made ? &nodes_ : nullptr;
+}
+
 void NameIndex::MakeWhole() {
   if (Current()) TakeNames(Nodes().size());
 }

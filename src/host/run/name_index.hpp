@@ -31,6 +31,9 @@ public:
   void MakeWhole();
   // The nodes in list order (made now if they are not).
   const std::vector<NodeRef> &Nodes();
+  // The nodes in list order when all of them are taken already (the index
+  // is of the list on show); null otherwise.
+  const std::vector<NodeRef> *NodesIfMade() const;
   // The folded name at a place of a whole index.
   std::string_view NameAt(uint32_t place) const;
   // The memory the index holds, in bytes.

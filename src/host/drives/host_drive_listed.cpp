@@ -11,6 +11,9 @@ bool HostDrive::ListedNow(uint32_t index, ListedCursor &cursor,
                           const ListedVisit &visit) {
   Listing &l = At(index);
   uint8_t &seen = cursor.Seen[index];
+  // Its fields are the reader's until it is read (a hidden folder's never
+  // is, and waits for good).
+  if (l.State.load(std::memory_order_acquire) != Complete) return false;
   if (l.Parent != NoListing && cursor.Seen[l.Parent] != 1) {
     seen = cursor.Seen[l.Parent] == 2 ? 2 : 0; // hidden, or not given yet
     return seen == 2;
@@ -20,7 +23,6 @@ bool HostDrive::ListedNow(uint32_t index, ListedCursor &cursor,
     seen = 2;
     return true;
   }
-  if (l.State.load(std::memory_order_acquire) != Complete) return false;
   const ListedListing where{index, l.Parent, l.Slot, l.Count};
   for (uint32_t i = 0; i < l.Count; ++i) {
     const Entry &e = l.Entries[i];

@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-// The longest full path the browser accepts.
-constexpr uint16_t PathLimit = 54;
+#include "view/program_view.hpp" // PathLimit, the longest path accepted
 
 // Exit code when the chosen directory could not be made current at exit
 // (it vanished meanwhile); the caller is then back in CallerDir.

@@ -81,7 +81,7 @@ Text255 PathLine(const Text255 &fullPath) {
   // The longest path the browser accepts (54 characters) is one character
   // more than the strip holds after the words; the blank after them goes
   // then, so the whole path still shows.
-  Text255 text = TextOf("Selected path is ");
+  Text255 text = TextOf(StripLead);
   if (text.Length() + fullPath.Length() > StripWidth())
     text.Truncate(static_cast<uint8_t>(text.Length() - 1));
   text.Append(fullPath);

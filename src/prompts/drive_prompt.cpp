@@ -7,11 +7,11 @@
 #include "screen/video.hpp"
 #include "state/colours.hpp"
 #include "state/saved_console.hpp"
+#include "view/program_view.hpp"
 
 namespace {
 
 constexpr uint8_t KeyEsc = 27;
-constexpr uint8_t PromptRow = 12;
 constexpr uint8_t RefusalFg = 4; // red on light grey in both schemes
 constexpr uint8_t RefusalBg = 7;
 
@@ -27,11 +27,19 @@ uint8_t UpperCase(uint8_t key) {
   return key;
 }
 
-void ShowPrompt(char lastLetter) {
+// The prompt's text, a blank on either side.
+Text255 PromptText(char lastLetter) {
   Text255 prompt = TextOf(" Type a letter from A - ");
   prompt.Append(lastLetter);
   prompt.Append(" or press Esc ");
-  MessageBox(PromptRow, prompt, TextFg, TextBg);
+  return prompt;
+}
+
+bool PromptUp = false;
+
+void ShowPrompt(char lastLetter) {
+  MessageBox(DrivePromptRow, PromptText(lastLetter), TextFg, TextBg);
+  PromptUp = true;
 }
 
 // Shows the refusal for key on the lowest writable row until the next key,
@@ -63,6 +71,16 @@ bool EnterDrive(char letter) {
 
 } // namespace
 
+bool DrivePromptShown() {
+  return PromptUp;
+}
+
+uint8_t DrivePromptLeft() {
+  // The text's first blank stands in the 1-based column CentredColumn,
+  // which is the 0-based column of the letter after it.
+  return static_cast<uint8_t>(CentredColumn(PromptText('Z').Length()));
+}
+
 bool DriveReady(char letter) {
   if (letter < 'A' || letter > 'Z') return false;
   return DosFreeSpace(static_cast<uint8_t>(letter - 64)) != 0xFFFF;
@@ -84,5 +102,6 @@ bool SelectDrive() {
       Refuse(key);
     }
   }
+  PromptUp = false;
   return chosen;
 }

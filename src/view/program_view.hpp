@@ -58,9 +58,28 @@ uint8_t PageRight();
 constexpr uint8_t StripRow = 2;
 uint8_t StripWidth();
 uint8_t StripLeft();
+// The words before the path on the strip (the program drops their last
+// blank when a path of PathLimit characters would not fit after them).
+constexpr char StripLead[] = "Selected path is ";
 // The page row of the highlighted node (1 to PageRows()): the console
 // cursor's row, where the row painter leaves it. browser/rows.cpp.
 uint8_t SelectedRow();
+
+// ---- The drive prompt (prompts/drive_prompt.cpp) -----------------------
+// Whether the drive prompt is up: from when F10 shows it until a drive is
+// chosen or Esc leaves it (a refusal of a letter shows under it).
+bool DrivePromptShown();
+// Its text ("Type a letter from A - Z or press Esc") stands on the 1-based
+// row DrivePromptRow from the 0-based column DrivePromptLeft() on, in a box
+// over the rows above and below.
+constexpr uint8_t DrivePromptRow = 12;
+uint8_t DrivePromptLeft();
+
+// ---- The longest path (app/driver.cpp) ---------------------------------
+// The longest full path ("C:\A\B") the browser shows: a tree whose longest
+// path is longer is refused with a notice, so a front end that reads its
+// own folders leaves out those that would be longer.
+constexpr uint16_t PathLimit = 54;
 
 // ---- How the run ended (app/driver.cpp) --------------------------------
 // True once the user picked a directory with Enter: the exit steps then

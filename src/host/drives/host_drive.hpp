@@ -23,9 +23,9 @@
 // Not listed at all: a directory on another file system than the drive's
 // folder (mount points: those of the mount table by their paths, never
 // looked at, so one that does not answer costs nothing), and a folder whose DOS
-// path would be longer than the 54 characters the browser shows (they are
-// counted, every folder inside them too: TooDeep, and LeftOutIn for one
-// folder).
+// path would be longer than the browser shows (PathLimit of the program's
+// view, 54 characters; they are counted, every folder inside them too:
+// TooDeep, and LeftOutIn for one folder).
 //
 // Whether a directory can be entered is asked of the host again after every
 // wait for a key, so a folder removed while the tree is shown is not

@@ -21,13 +21,11 @@
 #include "host/drives/name_order.hpp"
 #include "machine/emulated/pc/node_pool.hpp"
 #include "machine/machine.hpp"
+#include "view/program_view.hpp"
 
 namespace host {
 using namespace drive_store;
 namespace {
-
-// The longest full path ("C:\A\B") the browser shows.
-constexpr std::size_t DosPathLimit = 54;
 
 // The largest .ignore file read.
 constexpr std::size_t IgnoreFileLimit = 1 << 20;
@@ -241,7 +239,7 @@ void HostDrive::ChooseShown(const Listing &l, const RulesHere &rules,
   bool isRoot = l.Parent == NoListing;
   for (std::size_t i = 0; i < found.size(); ++i) {
     std::size_t length = (isRoot ? 3 : l.DosLength + 1) + dosNames[i].size();
-    if (length > DosPathLimit || dosNames[i].size() > 12) {
+    if (length > PathLimit || dosNames[i].size() > 12) {
       if (!found[i].Link)
         shown.Cut.push_back(i);
       else

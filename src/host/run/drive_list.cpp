@@ -5,25 +5,18 @@
 
 #include "host/run/overlay_box.hpp"
 #include "machine/emulated/pc/cp437.hpp"
+#include "view/program_view.hpp"
 
 namespace host {
 namespace {
 
-// The prompt's box stands on rows 11 to 13 (1-based); the list goes below
-// it, above the row where a refusal shows (row 24), on every screen.
-constexpr int PromptRow = 11, FirstRow = 14, LastRow = 22;
+// The prompt's box stands on the rows around DrivePromptRow (1-based);
+// the list goes below it, above the row where a refusal shows (row 24),
+// on every screen.
+constexpr int PromptRow = DrivePromptRow - 1; // 0-based
+constexpr int FirstRow = DrivePromptRow + 2, LastRow = 22;
 constexpr int PerColumn = LastRow - FirstRow - 1;
 constexpr int Gap = 2, Margin = 4; // 76 columns wide at most on 80
-const char PromptText[] = "Type a letter from A - ";
-
-// Where the prompt's text starts on its row; -1 when it is not shown.
-int PromptColumn(emu::Pc &pc) {
-  std::string row;
-  for (int x = 0; x < pc.Columns(); ++x)
-    row.push_back(static_cast<char>(pc.Cell(x, PromptRow) & 0xFF));
-  std::size_t at = row.find(PromptText);
-  return at == std::string::npos ? -1 : static_cast<int>(at);
-}
 
 } // namespace
 
@@ -38,8 +31,8 @@ std::string FolderForList(const std::string &folder, const std::string &home) {
 }
 
 void AddDriveList(emu::Pc &pc, Overlay &out, const std::string &home) {
-  int prompt = PromptColumn(pc);
-  if (prompt < 0) return;
+  if (!DrivePromptShown()) return;
+  int prompt = DrivePromptLeft();
   std::vector<DisplayText> entries;
   int longest = 0;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {

@@ -8,7 +8,6 @@
 namespace host {
 namespace {
 
-const std::string StripLead = "Selected path is ";
 // After the name of a folder with subfolders too deep for DOS.
 const char LeftOutMark[] = " \u25B8";
 

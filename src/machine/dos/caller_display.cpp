@@ -1,12 +1,12 @@
 #include "machine/dos/caller_display.hpp"
 
+#include "machine/dos/dos_memory.hpp"
 #include "machine/dos/interrupts.hpp"
 #include "machine/machine.hpp"
 
 using dos::FarPeekByte;
 using dos::FarPeekWord;
-using dos::Interrupt;
-using dos::Regs;
+using dos::Video;
 
 namespace {
 
@@ -27,22 +27,12 @@ Display Caller;
 bool Vga;
 uint16_t ScreenSeg; // the caller's cells, saved in a block of their own
 
-Regs Video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-  Regs r;
-  r.ax = ax;
-  r.bx = bx;
-  r.cx = cx;
-  r.dx = dx;
-  Interrupt<0x10>(r);
-  return r;
-}
-
 bool HasVga() {
   return (Video(0x1A00).ax & 0xFF) == 0x1A;
 }
 
 uint16_t VesaMode() {
-  Regs r = Video(0x4F03);
+  dos::Regs r = Video(0x4F03);
   if ((r.ax & 0xFFFF) != 0x004F) return 0;
   uint16_t mode = static_cast<uint16_t>(r.bx & 0x3FFF);
   return mode >= 0x100 ? mode : 0;
@@ -84,22 +74,8 @@ uint16_t ScreenBytes(const Display &d) {
   return bytes > 0x8000 ? 0x8000 : static_cast<uint16_t>(bytes);
 }
 
-uint16_t Allocate(uint16_t bytes) {
-  Regs r;
-  r.ax = 0x4800;
-  r.bx = static_cast<uint16_t>((bytes + 15u) / 16u);
-  Interrupt<0x21>(r);
-  return r.carry ? 0 : static_cast<uint16_t>(r.ax);
-}
-
-void Free(uint16_t seg) {
-  asm volatile("pushw %%es\n\t"
-               "mov %w0, %%es\n\t"
-               "int $0x21\n\t"
-               "popw %%es"
-               :
-               : "r"(seg), "a"(0x4900u)
-               : "memory", "cc");
+uint16_t Paragraphs(uint16_t bytes) {
+  return static_cast<uint16_t>((bytes + 15u) / 16u);
 }
 
 // Far to far, through a near buffer.
@@ -142,7 +118,7 @@ extern "C" void SaveCallerDisplay() {
   Caller = Current();
   if (KeepsCellsItself(Caller)) return;
   uint16_t bytes = ScreenBytes(Caller);
-  ScreenSeg = Allocate(bytes);
+  ScreenSeg = dos::DosAllocate(Paragraphs(bytes));
   if (ScreenSeg) Copy(ScreenSeg, VideoSeg(Caller), bytes);
 }
 
@@ -153,12 +129,12 @@ extern "C" void RestoreCallerDisplay(uint8_t code) {
     // Without cells saved at start, the ones the program put back are kept
     // while the mode is set again.
     uint16_t bytes = ScreenBytes(saved ? Caller : now);
-    uint16_t kept = saved ? ScreenSeg : Allocate(bytes);
+    uint16_t kept = saved ? ScreenSeg : dos::DosAllocate(Paragraphs(bytes));
     if (!saved && kept) Copy(kept, VideoSeg(now), bytes);
     SetDisplay(Caller);
     uint16_t room = ScreenBytes(Current());
     if (kept) Copy(VideoSeg(Caller), kept, bytes < room ? bytes : room);
-    if (!saved && kept) Free(kept);
+    if (!saved && kept) dos::DosFree(kept);
     // The caller's cursor shape (one for its font); the position where the
     // program left it, or the caller's on its screen as saved.
     const Display &cursor = saved ? Caller : now;
@@ -168,6 +144,6 @@ extern "C" void RestoreCallerDisplay(uint8_t code) {
       for (const char *echo = "^C\r\n"; *echo; ++echo)
         Video(static_cast<uint16_t>(0x0E00 | static_cast<uint8_t>(*echo)));
   }
-  if (saved) Free(ScreenSeg);
+  if (saved) dos::DosFree(ScreenSeg);
   ScreenSeg = 0;
 }

@@ -31,6 +31,18 @@ template <uint8_t Vector> inline void Interrupt(Regs &r) {
                : "memory");
 }
 
+// int 10h with AX, BX, CX and DX; the registers as the BIOS left them.
+inline Regs Video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0,
+                  uint16_t dx = 0) {
+  Regs r;
+  r.ax = ax;
+  r.bx = bx;
+  r.cx = cx;
+  r.dx = dx;
+  Interrupt<0x10>(r);
+  return r;
+}
+
 // The offset of a near object, as DOS and the BIOS take it in a register.
 inline uint32_t NearOffset(const void *p) {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));

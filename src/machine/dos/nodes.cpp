@@ -11,13 +11,14 @@
 //
 // NodeFreeAll gives all of it back (the block, the window and the
 // conventional records), so that a new read starts as the first one did.
+#include "machine/dos/dos_memory.hpp"
 #include "machine/dos/interrupts.hpp"
 #include "machine/dos/node_memory.hpp"
 #include "machine/dos/xms.hpp"
 #include "machine/machine.hpp"
 
-using dos::Interrupt;
-using dos::Regs;
+using dos::DosAllocate;
+using dos::DosFree;
 
 namespace {
 
@@ -43,34 +44,11 @@ uint16_t WindowSeg;
 uint16_t SlotTag[Slots]; // record number + 1 standing in the slot, 0 none
 bool SlotDirty[Slots];
 
-// 48h: a block of conventional memory; its segment, or 0.
-uint16_t DosAllocate(uint16_t paragraphs) {
-  Regs r;
-  r.ax = 0x4800;
-  r.bx = paragraphs;
-  Interrupt<0x21>(r);
-  return r.carry ? 0 : static_cast<uint16_t>(r.ax);
-}
-
-void DosFree(uint16_t seg) {
-  asm volatile("pushw %%es\n\t"
-               "mov %w0, %%es\n\t"
-               "int $0x21\n\t"
-               "popw %%es"
-               :
-               : "r"(seg), "a"(0x4900u)
-               : "memory", "cc");
-}
-
 // Takes the largest free block of conventional memory once extended
 // memory is used up (or at the first request without it).
 void TakePool() {
   PoolTaken = true;
-  Regs r;
-  r.ax = 0x4800;
-  r.bx = 0xFFFF; // fails, and tells the largest block in BX
-  Interrupt<0x21>(r);
-  uint16_t paragraphs = r.bx & 0xFFFF;
+  uint16_t paragraphs = dos::DosLargestFree();
   if (paragraphs == 0) return;
   PoolSeg = DosAllocate(paragraphs);
   PoolNext = PoolSeg;

@@ -3,20 +3,9 @@
 #include "machine/dos/interrupts.hpp"
 #include "machine/machine.hpp"
 
-using dos::Interrupt;
-using dos::Regs;
+using dos::Video;
 
 namespace {
-
-Regs Video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-  Regs r;
-  r.ax = ax;
-  r.bx = bx;
-  r.cx = cx;
-  r.dx = dx;
-  Interrupt<0x10>(r);
-  return r;
-}
 
 constexpr uint16_t RowsOffset = 0x84;   // rows - 1, EGA and later
 constexpr uint16_t HeightOffset = 0x85; // scan lines a character, EGA on

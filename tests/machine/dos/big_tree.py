@@ -20,7 +20,6 @@ before. Exit status 0 when all holds, 1 when not, 2 when a run failed.
 """
 import argparse
 import os
-import shutil
 import sys
 import tempfile
 
@@ -86,13 +85,7 @@ def main():
     except (dr.RunError, OSError) as error:
         print(f"big_tree {args.case} ({args.emulator}): {error}", file=sys.stderr)
         return 2
-    for problem in problems:
-        print(problem)
-    print(f"big_tree {args.case} ({args.emulator}): "
-          f"{'%d problems (runs in %s)' % (len(problems), work) if problems else 'holds'}")
-    if not problems and not args.out:
-        shutil.rmtree(work, ignore_errors=True)
-    return 1 if problems else 0
+    return dr.finish(f"big_tree {args.case} ({args.emulator})", problems, work, args.out, "holds")
 
 
 if __name__ == "__main__":

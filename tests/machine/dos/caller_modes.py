@@ -103,13 +103,7 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
         return NO_SUCH_MODE
     problems = run.memory_problems() + check(args.case, run, caller, code)
-    for problem in problems:
-        print(problem)
-    print(f"caller_modes {args.case} ({args.emulator}): "
-          f"{'%d problems (run in %s)' % (len(problems), work) if problems else 'given back'}")
-    if not problems and not args.out:
-        shutil.rmtree(work, ignore_errors=True)
-    return 1 if problems else 0
+    return dr.finish(f"caller_modes {args.case} ({args.emulator})", problems, work, args.out, "given back")
 
 
 if __name__ == "__main__":

@@ -473,6 +473,18 @@ def run_dos(com, keyfeed, fixture_path, keys="", typeahead="", words=(), machine
             shutil.rmtree(workdir, ignore_errors=True)
 
 
+def finish(what, problems, work, keep, held="holds"):
+    """A test tool's end: each problem, then one line; the work folder
+    removed when all held and it was not asked to be kept. The exit
+    status: 0 when all held, 1 when not."""
+    for problem in problems:
+        print(problem)
+    print(f"{what}: {'%d problems (runs in %s)' % (len(problems), work) if problems else held}")
+    if not problems and not keep:
+        shutil.rmtree(work, ignore_errors=True)
+    return 1 if problems else 0
+
+
 def fault_message(program, where, workdir):
     cs, ip = where
     return (f"{program} raised a general-protection fault (int 0Dh; in real mode an access "

@@ -24,7 +24,6 @@ when not, 2 when a run failed.
 import argparse
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -108,13 +107,7 @@ def main():
     except (dr.RunError, OSError) as error:
         print(f"low_memory ({args.emulator}): {error}", file=sys.stderr)
         return 2
-    for problem in problems:
-        print(problem)
-    print(f"low_memory ({args.emulator}): "
-          f"{'%d problems (runs in %s)' % (len(problems), work) if problems else 'holds'}")
-    if not problems and not args.out:
-        shutil.rmtree(work, ignore_errors=True)
-    return 1 if problems else 0
+    return dr.finish(f"low_memory ({args.emulator})", problems, work, args.out, "holds")
 
 
 if __name__ == "__main__":

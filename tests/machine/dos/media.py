@@ -18,7 +18,6 @@ Exit status 0 when the machines agree, 1 when not, 2 when a run failed,
 """
 import argparse
 import os
-import shutil
 import sys
 import tempfile
 
@@ -93,13 +92,7 @@ def main():
     except (dr.RunError, fixture_image.FixtureError, OSError) as error:
         print(f"media {args.case} ({args.emulator}): {error}", file=sys.stderr)
         return 2
-    for problem in problems:
-        print(problem)
-    print(f"media {args.case} ({args.emulator}): "
-          f"{'%d problems (runs in %s)' % (len(problems), work) if problems else 'matches'}")
-    if not problems and not args.out:
-        shutil.rmtree(work, ignore_errors=True)
-    return 1 if problems else 0
+    return dr.finish(f"media {args.case} ({args.emulator})", problems, work, args.out, "matches")
 
 
 if __name__ == "__main__":

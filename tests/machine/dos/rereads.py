@@ -121,13 +121,7 @@ def main():
     except (dr.RunError, OSError) as error:
         print(f"rereads {args.case} ({args.emulator}): {error}", file=sys.stderr)
         return 2
-    for problem in problems:
-        print(problem)
-    print(f"rereads {args.case} ({args.emulator}): "
-          f"{'%d problems (runs in %s)' % (len(problems), work) if problems else 'holds'}")
-    if not problems and not args.out:
-        shutil.rmtree(work, ignore_errors=True)
-    return 1 if problems else 0
+    return dr.finish(f"rereads {args.case} ({args.emulator})", problems, work, args.out, "holds")
 
 
 if __name__ == "__main__":

@@ -39,6 +39,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "machine/dos/dos_memory.hpp"
 #include "machine/dos/interrupts.hpp"
 #include "machine/dos/vectors.hpp"
 #include "machine/dos/xms.hpp"
@@ -361,15 +362,6 @@ const char *Decimal(uint32_t value, char *text) {
   return text;
 }
 
-// 48h with BX = FFFFh fails and tells the largest free block.
-uint16_t LargestFreeBlock() {
-  Regs r;
-  r.ax = 0x4800;
-  r.bx = 0xFFFF;
-  Interrupt<0x21>(r);
-  return static_cast<uint16_t>(r.bx);
-}
-
 uint32_t GetVector(uint8_t vector) {
   uint16_t es;
   uint32_t bx;
@@ -392,16 +384,6 @@ void SetVector(uint8_t vector, uint32_t address) {
                : "r"(static_cast<uint16_t>(address >> 16)),
                  "d"(address & 0xFFFF), "a"(0x2500u | vector)
                : "memory");
-}
-
-void FreeBlock(uint16_t seg) {
-  asm volatile("pushw %%es\n\t"
-               "mov %w0, %%es\n\t"
-               "int $0x21\n\t"
-               "popw %%es"
-               :
-               : "r"(seg), "a"(0x4900u)
-               : "memory", "cc");
 }
 
 // The command tail split in place into words.
@@ -492,7 +474,7 @@ void SetCallerMode(const PlanHeader &plan) {
 // the memory control block that keeps them apart). Where the block is
 // that small already, nothing is taken.
 void LeaveOnly(uint16_t paragraphs) {
-  uint16_t largest = LargestFreeBlock();
+  uint16_t largest = dos::DosLargestFree();
   if (largest <= paragraphs + 1u) return;
   Regs r;
   r.ax = 0x4800;
@@ -516,7 +498,7 @@ void FreeEnvironment() {
   uint16_t psp = dos::CodeSegment();
   uint16_t env = FarPeekWord(psp, 0x2C);
   if (env == 0) return;
-  FreeBlock(env);
+  dos::DosFree(env);
   FarPokeWord(psp, 0x2C, 0);
 }
 
@@ -558,7 +540,7 @@ void FreeEnvironment() {
   KeyFeed.SnapshotCapacity = static_cast<uint16_t>(plan.ScriptCount + 1);
   uint32_t need = static_cast<uint32_t>(KeyFeed.SnapshotParagraphs) *
                   KeyFeed.SnapshotCapacity;
-  if (need > 0xFFFF) RefuseScript(plan.ScriptCount, LargestFreeBlock());
+  if (need > 0xFFFF) RefuseScript(plan.ScriptCount, dos::DosLargestFree());
   Regs r;
   r.ax = 0x4800;
   r.bx = need;
@@ -608,7 +590,7 @@ uint16_t ResidentSegment() {
 // KEYFEED M: loaded as the program will be, it finds what the program
 // finds, less its own blocks, which the dump has too.
 [[noreturn]] void Measure() {
-  uint16_t free = LargestFreeBlock();
+  uint16_t free = dos::DosLargestFree();
   dos::FarWrite(ResidentSegment(),
                 static_cast<uint16_t>(NearOffset(&KeyFeed.ConvBefore)), &free,
                 sizeof free);
@@ -651,7 +633,7 @@ uint16_t ResidentSegment() {
   result.A20After = A20();
   result.ConvBefore = seen.ConvBefore;
   result.Start = seen.Start;
-  result.ConvAfter = LargestFreeBlock();
+  result.ConvAfter = dos::DosLargestFree();
   dos::FarRead(resident, static_cast<uint16_t>(NearOffset(&FaultSeen)),
                &result.Fault, 1);
   dos::FarRead(resident, static_cast<uint16_t>(NearOffset(&FaultCs)),
@@ -696,10 +678,10 @@ uint16_t ResidentSegment() {
                static_cast<uint16_t>(NearOffset(&PreviousFaultHandler)),
                &previous, sizeof previous);
   SetVector(0x0D, previous);
-  if (seen.TakenSeg) FreeBlock(seen.TakenSeg);
+  if (seen.TakenSeg) dos::DosFree(seen.TakenSeg);
   if (seen.TakenXms) dos::XmsFree(seen.TakenXms);
-  FreeBlock(seen.SnapshotSeg);
-  FreeBlock(resident);
+  dos::DosFree(seen.SnapshotSeg);
+  dos::DosFree(resident);
   DosExit(result.ExitCode);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "../text_report.hpp"
+#include "machine/dos/dos_memory.hpp"
 #include "machine/dos/interrupts.hpp"
 #include "machine/dos/xms.hpp"
 #include "machine/machine.hpp"
@@ -19,18 +20,10 @@ namespace {
 
 constexpr int Reads = 20;
 
-uint16_t LargestFreeParagraphs() {
-  dos::Regs r;
-  r.ax = 0x4800;
-  r.bx = 0xFFFF;
-  dos::Interrupt<0x21>(r);
-  return static_cast<uint16_t>(r.bx);
-}
-
 void PutMemory(const char *what) {
   report::Put(what);
   report::Put(" conv ");
-  report::PutNumber(LargestFreeParagraphs());
+  report::PutNumber(dos::DosLargestFree());
   report::Put(" xms ");
   report::PutNumber(dos::XmsFind() ? dos::XmsLargestFreeKb() : 0);
   report::Put("\r\n");

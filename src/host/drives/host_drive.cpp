@@ -177,6 +177,10 @@ void HostDrive::StartListings() {
   DescriptorShare share = ShareDescriptors(wanted);
   keptLimit_ = share.KeptOpen;
   readAhead_ = share.Readers > 0;
+  // On a slow link each call waits: more readers side by side, as the
+  // descriptors allow.
+  constexpr int SlowLinkReaders = 32;
+  int most = readAhead_ ? ShareDescriptors(SlowLinkReaders).Readers : 1;
   readers_ = std::make_unique<FolderReaders>(
       static_cast<unsigned>(std::max(share.Readers, 1)),
       [this](uint32_t index) {
@@ -184,7 +188,8 @@ void HostDrive::StartListings() {
         uint8_t unread = Unread;
         if (l.State.compare_exchange_strong(unread, Reading))
           ReadListing(index, !l.Asked.load());
-      });
+      },
+      static_cast<unsigned>(std::max(most, 1)));
 }
 
 // Takes what the start found, on the program's thread.

@@ -18,8 +18,9 @@ thread_local ReadOrder::Ticket Reading = ReadOrder::NoTicket;
 } // namespace
 
 FolderReaders::FolderReaders(unsigned threads,
-                             std::function<void(uint32_t)> read)
-    : read_(std::move(read)), wanted_(threads) {}
+                             std::function<void(uint32_t)> read, unsigned most)
+    : read_(std::move(read)), wanted_(threads), most_(std::max(most, threads)) {
+}
 
 FolderReaders::~FolderReaders() {
   Stop();
@@ -97,6 +98,20 @@ void FolderReaders::Start() {
   wanted_ = static_cast<unsigned>(threads_.size());
 }
 
+// A read that took long waited on the file system, not on a core: with
+// more folders waiting, one more thread reads beside the others.
+void FolderReaders::OneMoreIfSlow(std::chrono::steady_clock::duration took) {
+  constexpr auto Slow = std::chrono::milliseconds(5);
+  if (took < Slow || stop_ || threads_.size() >= most_ || order_.Empty())
+    return;
+  try {
+    threads_.emplace_back([this] { Run(); });
+    wanted_ = static_cast<unsigned>(threads_.size());
+  } catch (const std::exception &) {
+    most_ = static_cast<unsigned>(threads_.size()); // no more to be had
+  }
+}
+
 void FolderReaders::Run() {
   pthread_setname_np(pthread_self(), "dirpick-reader");
   OwnReaders = this;
@@ -118,8 +133,11 @@ void FolderReaders::Run() {
     Reading = ticket;
     ++reading_;
     hold.unlock();
+    auto started = std::chrono::steady_clock::now();
     read_(item);
+    auto took = std::chrono::steady_clock::now() - started;
     hold.lock();
+    OneMoreIfSlow(took);
     if (--reading_ == 0) idle_.notify_all();
     Reading = ReadOrder::NoTicket;
     order_.Done(ticket);

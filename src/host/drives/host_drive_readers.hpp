@@ -20,8 +20,11 @@ namespace host {
 
 class FolderReaders {
 public:
-  // read is called on a reader thread for each item pushed.
-  FolderReaders(unsigned threads, std::function<void(uint32_t)> read);
+  // read is called on a reader thread for each item pushed. When reads
+  // wait on the file system (a slow link: each call takes milliseconds),
+  // more threads start, up to most: such reads go faster side by side.
+  FolderReaders(unsigned threads, std::function<void(uint32_t)> read,
+                unsigned most = 0);
   ~FolderReaders(); // Stop()
   FolderReaders(const FolderReaders &) = delete;
   FolderReaders &operator=(const FolderReaders &) = delete;
@@ -48,10 +51,12 @@ public:
 
 private:
   void Start(); // with lock_ held
+  void OneMoreIfSlow(std::chrono::steady_clock::duration took); // lock_ held
   void Run();
 
   std::function<void(uint32_t)> read_;
   unsigned wanted_;
+  unsigned most_; // threads when reads are slow
   std::mutex lock_;
   std::condition_variable more_;
   ReadOrder order_;

@@ -40,17 +40,6 @@ std::string TopFolderOf(const std::string &path) {
   return end == std::string::npos ? path : path.substr(0, end);
 }
 
-emu::DosPath Components(const std::string &dosText) {
-  emu::DosPath path; // "X:\A\B" -> {A, B}
-  for (std::size_t at = 3; at < dosText.size();) {
-    std::size_t end = dosText.find('\\', at);
-    if (end == std::string::npos) end = dosText.size();
-    if (end > at) path.push_back(dosText.substr(at, end - at));
-    at = end + 1;
-  }
-  return path;
-}
-
 // The drives of one run as they are added to the PC, by index.
 class RunDrives {
 public:
@@ -186,16 +175,24 @@ Done SetUpDrives(emu::Pc &pc, const std::vector<DriveFolder> &chosen,
 }
 
 void RereadDrives(emu::Pc &pc, const HostDriveSettings &settings) {
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    auto *old = dynamic_cast<HostDrive *>(pc.DriveAt(letter));
-    if (!old) continue;
-    emu::DosPath path = Components(pc.CurrentDir(letter));
-    auto drive = std::make_unique<HostDrive>(old->Folder(), settings);
+  ForEachHostDrive(pc, [&](char letter, HostDrive &old) {
+    emu::DosPath path = emu::ParseDosPath(pc.CurrentDir(letter));
+    auto drive = std::make_unique<HostDrive>(old.Folder(), settings);
     RetireDrive(pc.AddDrive(letter, std::move(drive))); // the old one goes
     while (!pc.SetCurrentDir(letter, emu::DosPathText(letter, path)) &&
            !path.empty())
       path.pop_back();
-  }
+  });
+}
+
+HostDrive *HostDriveAt(emu::Pc &pc, char letter) {
+  return dynamic_cast<HostDrive *>(pc.DriveAt(letter));
+}
+
+void ForEachHostDrive(emu::Pc &pc,
+                      const std::function<void(char, HostDrive &)> &visit) {
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    if (HostDrive *drive = HostDriveAt(pc, letter)) visit(letter, *drive);
 }
 
 Done CheckGivenFolders(const std::vector<DriveFolder> &given) {
@@ -227,7 +224,7 @@ std::string HostFolderOf(emu::Pc &pc, const std::string &dosPath) {
   if (dosPath.size() < 3 || dosPath[1] != ':') return {};
   emu::Drive *drive = pc.DriveAt(dosPath[0]);
   if (!drive) return {};
-  return drive->HostPath(Components(dosPath));
+  return drive->HostPath(emu::ParseDosPath(dosPath));
 }
 
 } // namespace host

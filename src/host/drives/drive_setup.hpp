@@ -2,6 +2,7 @@
 // the current drive and its current directory from the working directory.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,12 @@ std::string CurrentHostFolder(emu::Pc &pc);
 // The host folder a DOS path ("X:\A\B") stands for; empty when its drive
 // has no host folder behind it or the path names nothing there.
 std::string HostFolderOf(emu::Pc &pc, const std::string &dosPath);
+
+// The host drive at letter; nullptr when the drive is none or no host
+// drive.
+HostDrive *HostDriveAt(emu::Pc &pc, char letter);
+// visit(letter, drive) for each host drive of the PC, A to Z.
+void ForEachHostDrive(emu::Pc &pc,
+                      const std::function<void(char, HostDrive &)> &visit);
 
 } // namespace host

@@ -7,6 +7,7 @@
 
 #include "host/drives/answer_wait.hpp"
 #include "host/drives/drive_setup.hpp"
+#include "host/run/selection.hpp"
 #include "host/terminal/key_words.hpp"
 #include "machine/emulated/pc/keys.hpp"
 #include "view/program_view.hpp"
@@ -15,8 +16,7 @@ namespace host {
 namespace {
 
 std::string SelectedPath() {
-  Text255 path = FullPath(SelectedNode());
-  return std::string(path.Text, path.Length());
+  return FullPathText(SelectedNode());
 }
 
 // Whether folder holds a folder the drive would show: opening one that
@@ -74,9 +74,7 @@ bool DriveMoves::Install(char letter, const std::string &folder) {
 std::vector<uint16_t> DriveMoves::ToggleHidden() {
   settings_.Hidden = !settings_.Hidden;
   RereadDrives(pc_, settings_);
-  for (char letter = 'A'; letter <= 'Z'; ++letter)
-    if (auto *drive = dynamic_cast<HostDrive *>(pc_.DriveAt(letter)))
-      prepare_(*drive);
+  ForEachHostDrive(pc_, [&](char, HostDrive &drive) { prepare_(drive); });
   return ReadDrive(pc_.CurrentDrive(), {SelectedPath(), false});
 }
 

@@ -134,7 +134,7 @@ public:
     if (GivePending() || GiveTypedAhead()) return;
     pc_.HurryVideo(false); // what is drawn from here on is shown
     Waiting = 1;
-    auto *drive = dynamic_cast<HostDrive *>(pc_.DriveAt(pc_.CurrentDrive()));
+    HostDrive *drive = HostDriveAt(pc_, pc_.CurrentDrive());
     progress_.ScanEnded(drive ? drive->TooDeep() : 0,
                         drive ? drive->NotRead() : 0);
     ShowNote();
@@ -486,9 +486,9 @@ std::optional<int> RunSession(emu::Pc &pc, Terminal &terminal,
       return code;
     }
     pc.SetIdleHook([&](emu::Pc &) { session.Idle(); });
-    for (char letter = 'A'; letter <= 'Z'; ++letter)
-      if (auto *drive = dynamic_cast<HostDrive *>(pc.DriveAt(letter)))
-        drive->SetReadHook([&] { session.Reading(); });
+    ForEachHostDrive(pc, [&](char, HostDrive &drive) {
+      drive.SetReadHook([&] { session.Reading(); });
+    });
     RunProgram();
   } catch (const emu::ProgramEnded &ended) {
     code = ended.Code;

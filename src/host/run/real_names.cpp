@@ -11,11 +11,6 @@ namespace {
 // After the name of a folder with subfolders too deep for DOS.
 const char LeftOutMark[] = " \u25B8";
 
-std::string DosText(NodeRef node) {
-  Text255 path = FullPath(node);
-  return std::string(path.Text, path.Length());
-}
-
 std::string OwnName(const std::string &hostPath) {
   std::size_t slash = hostPath.rfind('/');
   return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
@@ -59,7 +54,7 @@ void AddRow(emu::Pc &pc, Overlay &out, int y, NodeRef node,
 // "Selected path is C:\Документы\Отчёты", the path cut in the middle to
 // fit, centred as the program centres it (the odd blank to the right).
 void AddStrip(emu::Pc &pc, Overlay &out, NodeRef selected) {
-  std::string dos = DosText(selected);
+  std::string dos = FullPathText(selected);
   std::string host = HostFolderOf(pc, dos);
   std::string root = HostFolderOf(pc, dos.substr(0, 3));
   if (host.empty() || root.empty() || host.compare(0, root.size(), root) != 0)
@@ -83,7 +78,7 @@ void AddStrip(emu::Pc &pc, Overlay &out, NodeRef selected) {
 } // namespace
 
 std::string RealName(emu::Pc &pc, NodeRef node) {
-  std::string dos = DosText(node);
+  std::string dos = FullPathText(node);
   if (node == ListHead()) return dos;
   std::string host = HostFolderOf(pc, dos);
   if (host.empty()) {
@@ -101,7 +96,7 @@ void AddRealNames(emu::Pc &pc, Overlay &out) {
     node = Prev(node);
   for (int r = 1; r <= PageRows() && node != NoNode; ++r, node = Next(node)) {
     if (node == ListHead()) continue; // the drive's root: "C:\"
-    std::string host = HostFolderOf(pc, DosText(node));
+    std::string host = HostFolderOf(pc, FullPathText(node));
     if (host.empty()) return; // no host folders behind this drive
     AddRow(pc, out, PageTop() + r - 1, node, OwnName(host));
   }

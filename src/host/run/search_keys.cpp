@@ -1,5 +1,6 @@
 #include "host/run/search_keys.hpp"
 
+#include "host/drives/drive_setup.hpp"
 #include "host/terminal/key_words.hpp"
 #include "machine/emulated/pc/keys.hpp"
 #include "view/program_view.hpp"
@@ -7,7 +8,7 @@
 namespace host {
 
 HostDrive *SearchKeys::Drive() const {
-  return dynamic_cast<HostDrive *>(pc_.DriveAt(pc_.CurrentDrive()));
+  return HostDriveAt(pc_, pc_.CurrentDrive());
 }
 
 bool SearchKeys::Take(const Gesture &gesture, ProgramKeys &keys) {

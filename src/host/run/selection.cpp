@@ -4,29 +4,26 @@
 
 #include "host/drives/drive_setup.hpp"
 #include "host/drives/host_drive.hpp"
+#include "machine/emulated/pc/dos_names.hpp"
 #include "view/program_view.hpp"
 
 namespace host {
 
+std::string FullPathText(NodeRef node) {
+  Text255 path = FullPath(node);
+  return std::string(path.Text, path.Length());
+}
+
 std::string SelectedHostPath(emu::Pc &pc) {
   NodeRef node = SelectedNode();
   if (node == NoNode) return {};
-  Text255 path = FullPath(node);
-  return HostFolderOf(pc, std::string(path.Text, path.Length()));
+  return HostFolderOf(pc, FullPathText(node));
 }
 
 uint64_t LeftOutIn(emu::Pc &pc, NodeRef node) {
-  auto *drive = dynamic_cast<HostDrive *>(pc.DriveAt(pc.CurrentDrive()));
+  HostDrive *drive = HostDriveAt(pc, pc.CurrentDrive());
   if (node == NoNode || !drive) return 0;
-  Text255 text = FullPath(node);
-  emu::DosPath path; // "X:\A\B" -> {A, B}
-  std::string dos(text.Text, text.Length());
-  for (std::size_t at = 3; at < dos.size();) {
-    std::size_t end = std::min(dos.find('\\', at), dos.size());
-    path.push_back(dos.substr(at, end - at));
-    at = end + 1;
-  }
-  return drive->LeftOutIn(path);
+  return drive->LeftOutIn(emu::ParseDosPath(FullPathText(node)));
 }
 
 std::string LeftOutNote(emu::Pc &pc) {

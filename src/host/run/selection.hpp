@@ -9,6 +9,9 @@
 
 namespace host {
 
+// FullPath(node) as a string: "C:\WORK\TOOLS".
+std::string FullPathText(NodeRef node);
+
 // The host path of the highlighted folder; empty while the browser is not
 // showing a tree (drive prompt, notices, the scan).
 std::string SelectedHostPath(emu::Pc &pc);

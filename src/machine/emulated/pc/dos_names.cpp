@@ -76,6 +76,17 @@ bool FcbMatches(const FcbName &mask, const FcbName &name) {
   return true;
 }
 
+DosPath ParseDosPath(std::string_view text) {
+  DosPath path;
+  for (std::size_t at = 3; at < text.size();) {
+    std::size_t end = text.find('\\', at);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > at) path.emplace_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return path;
+}
+
 std::string DosPathText(char letter, const DosPath &path) {
   std::string text{letter, ':'};
   if (path.empty()) return text + '\\';

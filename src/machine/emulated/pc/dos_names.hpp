@@ -30,5 +30,8 @@ bool FcbMatches(const FcbName &mask, const FcbName &name);
 
 // "C:\" for the root, "C:\A\B" below it.
 std::string DosPathText(char letter, const DosPath &path);
+// Its inverse without the letter: "X:\A\B" is {A, B}, "X:\" none (empty
+// parts are skipped).
+DosPath ParseDosPath(std::string_view text);
 
 } // namespace emu

@@ -59,6 +59,17 @@ def case_share_doc_from_usr_prints_usr_share_doc(ws):
     picked(run, places["usr_doc"])
 
 
+def case_share_doc_from_the_real_usr(ws):
+    # As a user starts it there: the default drives (one rooted at /usr).
+    if not os.path.isdir("/usr/share/doc"):
+        return
+    run = Run(ws, [], start="/usr", dos_names=False)
+    run.pane.wait_for(TREE_SHOWN, timeout=60)
+    search(run, "share doc")
+    run.pane.keys("Enter")
+    picked(run, "/usr/share/doc")
+
+
 def case_tab_highlights_the_match_and_esc_changes_nothing(ws):
     places = make_home(ws.root)
     start = os.path.join(places["home"], "work")

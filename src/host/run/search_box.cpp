@@ -5,7 +5,6 @@
 
 #include "host/run/overlay_box.hpp"
 #include "host/run/search_line.hpp"
-#include "machine/emulated/pc/cp437.hpp"
 
 namespace host {
 namespace {
@@ -21,13 +20,6 @@ std::string Thousands(std::size_t n) {
     out.push_back(digits[i]);
   }
   return out;
-}
-
-std::string Utf8(const std::u32string &text) {
-  std::string utf8;
-  for (char32_t c : text)
-    utf8 += emu::EncodeUtf8(c);
-  return utf8;
 }
 
 // Text in attr from column left, cut at the end to width columns.
@@ -55,7 +47,7 @@ void SearchLine::DrawLine(const emu::Pc &, Overlay &out, int row, int left,
   int width = right - left + 1;
   // "/" and what was typed, its end in sight, and a block for the cursor.
   std::string slashed = "/";
-  slashed += Utf8(typed_);
+  slashed += TypedText();
   DisplayText line = DisplayCells(slashed);
   int room = width - countWidth - 4;
   if (Columns(line) > room) {

@@ -9,13 +9,6 @@ namespace {
 
 constexpr char32_t CtrlU = 0x15, CtrlW = 0x17;
 
-std::string Utf8(const std::u32string &text) {
-  std::string utf8;
-  for (char32_t c : text)
-    utf8 += emu::EncodeUtf8(c);
-  return utf8;
-}
-
 // The character a gesture types, or 0.
 char32_t TypedBy(const Gesture &gesture) {
   if (gesture.What == Gesture::Text) return gesture.Char;
@@ -26,6 +19,13 @@ char32_t TypedBy(const Gesture &gesture) {
 }
 
 } // namespace
+
+std::string SearchLine::TypedText() const {
+  std::string utf8;
+  for (char32_t c : typed_)
+    utf8 += emu::EncodeUtf8(c);
+  return utf8;
+}
 
 void SearchLine::Open(HostDrive *drive, char letter) {
   open_ = true;
@@ -50,7 +50,7 @@ bool SearchLine::Refresh(HostDrive *drive, std::chrono::microseconds budget) {
 
 void SearchLine::Find() {
   seen_ = folders_.Index().Size();
-  hits_ = folders_.Index().Find(FoldName(Utf8(typed_)), MostShown);
+  hits_ = folders_.Index().Find(FoldName(TypedText()), MostShown);
   chosen_ = 0;
 }
 

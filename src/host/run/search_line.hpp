@@ -49,6 +49,8 @@ public:
   bool Indexing() const { return open_ && !indexed_; }
   // The box and the line over the PC screen (laid out from its size).
   void Draw(const emu::Pc &pc, Overlay &out) const;
+  // What is typed in the line (UTF-8).
+  std::string TypedText() const;
   // The host path of the chosen match; empty when none.
   std::string ChosenHost() const;
 

@@ -24,6 +24,11 @@
 
 namespace {
 
+// What a run says at its end, a line at a time.
+void SayOnStderr(const std::string &line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 // The end of a run that wrote text for standard output: a failed write is
 // an error, not a success.
 int Written() {
@@ -86,7 +91,7 @@ int main(int argc, char **argv) {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
     std::setlocale(LC_CTYPE, "C.UTF-8");
   host::RunBehindStandIn(); // the run ends waiting for no thread: EndRun
-  host::Outcome<int> ran = host::RunInTerminal(options);
+  host::Outcome<int> ran = host::RunInTerminal(options, SayOnStderr);
   if (!ran) {
     std::fprintf(stderr, "dirpick: %s\n", ran.Error().c_str());
     host::EndRun(2);

@@ -404,15 +404,6 @@ private:
   uint64_t shownGeneration_ = 0;
 };
 
-void HintShellFunction() {
-  const char *shell = std::getenv("SHELL");
-  const char *path = std::getenv("PATH");
-  std::fprintf(
-      stderr, "%s\n",
-      ShellFunctionHint(shell ? shell : "", ProgramPath(), path ? path : "")
-          .c_str());
-}
-
 // Node memory for as many folders as half the host's memory holds at
 // 256 bytes a folder, about what one costs in all (its node, and the host
 // drive's listing, entry and name): the tree of any folder that memory
@@ -503,34 +494,20 @@ std::optional<int> RunSession(emu::Pc &pc, Terminal &terminal,
 }
 
 // What the shell is told of a run that ended with code: the folder on
-// standard output, a message on standard error, the exit status.
-int ReportEnd(emu::Pc &pc, const Options &options, int code) {
+// standard output, the lines for standard error, the exit status.
+int EndOfRun(emu::Pc &pc, const Options &options, int code, const Say &say) {
   RunEnd end;
   end.Code = code;
   end.Picked = EndedOnPick();
   if (end.Picked && end.Code == 0)
     end.PickedFolder = FolderAnswers(CurrentHostFolder(pc));
   end.WorkingFolder = WorkingFolder();
-  Result result = ResultOf(end);
-  if (!result.Message.empty())
-    std::fprintf(stderr, "dirpick: %s\n", result.Message.c_str());
-  if (result.Folder.empty()) return result.Status;
-  if (Done written = WriteFolder(result.Folder, options.Null); !written) {
-    std::fprintf(stderr,
-                 "dirpick: cannot write the folder to standard "
-                 "output: %s\n",
-                 written.Error().c_str());
-    return NoFolderStatus;
-  }
-  if (end.Picked && result.Status == 0)
-    RecordPick(HistoryFromEnvironment(options.NoHistory), result.Folder);
-  if (isatty(STDOUT_FILENO)) HintShellFunction();
-  return result.Status;
+  return ReportEnd(end, options.Null, options.NoHistory, say);
 }
 
 } // namespace
 
-Outcome<int> RunInTerminal(const Options &options) {
+Outcome<int> RunInTerminal(const Options &options, const Say &say) {
   Outcome<std::unique_ptr<emu::Pc>> made = MakePc(options);
   if (!made) return made.TakeFailure();
   // Never destroyed: its drives' threads may wait in the kernel, and the
@@ -553,7 +530,7 @@ Outcome<int> RunInTerminal(const Options &options) {
       RunSession(pc, terminal, options, stopStatus, std::move(picked), setUp);
   if (!setUp) return setUp.TakeFailure();
   if (!code) return stopStatus;
-  return ReportEnd(pc, options, *code);
+  return EndOfRun(pc, options, *code, say);
 }
 
 } // namespace host

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/history/history_use.hpp"
+#include "host/shell/shell_init.hpp"
 #include "view/program_view.hpp"
 
 namespace host {
@@ -59,6 +61,25 @@ Done WriteFolder(const std::string &folder, bool null) {
       std::fputc(null ? '\0' : '\n', stdout) != EOF && std::fflush(stdout) == 0;
   if (ok) return {};
   return Fail(errno ? std::strerror(errno) : "the write failed");
+}
+
+int ReportEnd(const RunEnd &end, bool null, bool noHistory, const Say &say) {
+  Result result = ResultOf(end);
+  if (!result.Message.empty()) say("dirpick: " + result.Message);
+  if (result.Folder.empty()) return result.Status;
+  if (Done written = WriteFolder(result.Folder, null); !written) {
+    say("dirpick: cannot write the folder to standard output: " +
+        written.Error());
+    return NoFolderStatus;
+  }
+  if (end.Picked && result.Status == 0)
+    RecordPick(HistoryFromEnvironment(noHistory), result.Folder);
+  if (isatty(STDOUT_FILENO)) {
+    const char *shell = std::getenv("SHELL");
+    const char *path = std::getenv("PATH");
+    say(ShellFunctionHint(shell ? shell : "", ProgramPath(), path ? path : ""));
+  }
+  return result.Status;
 }
 
 } // namespace host

@@ -9,6 +9,7 @@
 // root, and the start folder may have been renamed meanwhile.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "host/errors/outcome.hpp"
@@ -47,5 +48,16 @@ std::string StillAFolder(const std::string &folder);
 // with the system's reason when the write fails (a full disk, a closed
 // pipe).
 Done WriteFolder(const std::string &folder, bool null);
+
+// A line for standard error ("dirpick: ...", without the newline), which
+// main writes.
+using Say = std::function<void(const std::string &line)>;
+
+// The end of a run once the program has ended: ResultOf's message said,
+// its folder written to standard output (ended by a NUL with null), a pick
+// recorded in the history (unless noHistory), and, when standard output
+// is a terminal, the hint how to cd there with the shell function said.
+// Returns dirpick's exit status.
+int ReportEnd(const RunEnd &end, bool null, bool noHistory, const Say &say);
 
 } // namespace host

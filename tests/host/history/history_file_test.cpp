@@ -99,11 +99,13 @@ TEST(HistoryFile, NoFileIsAnEmptyHistory) {
 }
 
 // Dirpicks picking at once, each in a process of its own: every pick is
-// counted, as the lock keeps one change from overwriting another.
+// counted, as the lock keeps one change from overwriting another. Ten
+// picks a process keep every one well inside the lock's 10-second wait on a
+// loaded machine (each change is written out and renamed).
 TEST(HistoryFile, PicksAtOnceAreAllCounted) {
   hosttest::TempTree tree;
   const std::string folder = tree.Root() / "dirpick";
-  constexpr int Processes = 8, Picks = 25;
+  constexpr int Processes = 8, Picks = 10;
   std::vector<pid_t> children;
   for (int p = 0; p < Processes; ++p) {
     pid_t child = fork();

@@ -67,6 +67,7 @@ unsigned FolderReaders::DefaultThreads() {
 
 void FolderReaders::Push(const uint32_t *items, std::size_t count) {
   if (count == 0) return;
+  unsigned threads = 0;
   {
     std::lock_guard<std::mutex> hold(lock_);
     if (stop_ || wanted_ == 0) return;
@@ -78,8 +79,9 @@ void FolderReaders::Push(const uint32_t *items, std::size_t count) {
     } catch (const std::bad_alloc &) {
       return; // the program reads them when it gets there
     }
+    threads = wanted_;
   }
-  if (count >= wanted_)
+  if (count >= threads)
     more_.notify_all();
   else
     for (std::size_t i = 0; i < count; ++i)

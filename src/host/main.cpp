@@ -12,6 +12,7 @@
 #include "host/command_line/options.hpp"
 #include "host/history/history_use.hpp"
 #include "host/run/front_end.hpp"
+#include "host/run/memory_reserve.hpp"
 #include "host/run/stand_in.hpp"
 #include "host/shell/completion_setup.hpp"
 #include "host/shell/key_binding.hpp"
@@ -37,13 +38,22 @@ int Written() {
   return 1;
 }
 
+// What keeps dirpick from starting at all, or null.
+const char *StartFault() {
+  // Before anything else asks for memory: what the end of a run that
+  // memory cannot hold will need.
+  if (!host::ReserveMemory(host::ReservedBytes))
+    return "not enough memory to start";
+  if (host::FillClosedStandardFds())
+    return "standard output is closed: there is nowhere to print the folder";
+  return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-  if (host::FillClosedStandardFds()) {
-    std::fputs("dirpick: standard output is closed: there is nowhere to "
-               "print the folder\n",
-               stderr);
+  if (const char *fault = StartFault()) {
+    std::fprintf(stderr, "dirpick: %s\n", fault);
     return 2;
   }
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -87,22 +87,29 @@ struct HostDrive::RulesHere {
 
 void HostDrive::ReadListing(uint32_t index, bool byReader) {
   Listing &l = At(index);
-  int fd = OpenListing(l);
-  bool starved = fd < 0 && OutOfDescriptors();
-  if (starved && byReader) { // read when the program asks for it
-    l.State.store(Unread, std::memory_order_release);
+  int fd = -1;
+  bool starved = false;
+  try { // opened by its path, when no descriptor of its parent is kept
+    fd = OpenListing(l);
+    starved = fd < 0 && OutOfDescriptors();
+    if (starved && byReader) { // read when the program asks for it
+      l.State.store(Unread, std::memory_order_release);
+      return;
+    }
+    // Waiting for a descriptor is no file system that does not answer.
+    if (starved)
+      fd = OpenOnceFree(
+          [&] {
+            lastDone_.store(
+                std::chrono::steady_clock::now().time_since_epoch().count(),
+                std::memory_order_relaxed);
+            return OpenListing(l);
+          },
+          waitedInVain_, starved);
+  } catch (const std::bad_alloc &) {
+    KeepWhatMemoryAllows(l);
     return;
   }
-  // Waiting for a descriptor is no file system that does not answer.
-  if (starved)
-    fd = OpenOnceFree(
-        [&] {
-          lastDone_.store(
-              std::chrono::steady_clock::now().time_since_epoch().count(),
-              std::memory_order_relaxed);
-          return OpenListing(l);
-        },
-        waitedInVain_, starved);
   if (fd >= 0 && !byReader) waitedInVain_ = false;
   reads_.fetch_add(1, std::memory_order_relaxed);
   Shown shown;

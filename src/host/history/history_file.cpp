@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -111,7 +112,11 @@ Outcome<std::vector<HistoryEntry>> ReadHistory(const std::string &folder) {
   struct stat st {};
   if (fstat(fd.Get(), &st) != 0) return SystemFailure(file);
   if (!S_ISREG(st.st_mode)) return Fail(file + ": not a regular file");
-  std::string text(HistoryReadLimit, '\0');
+  // As much as the file holds (it is replaced whole, never grows while
+  // open), up to the limit: no 4 MB asked of memory for a few lines.
+  std::string text(std::min<std::size_t>(HistoryReadLimit,
+                                         static_cast<std::size_t>(st.st_size)),
+                   '\0');
   std::size_t got = 0;
   while (got < text.size()) {
     ssize_t n = read(fd.Get(), text.data() + got, text.size() - got);

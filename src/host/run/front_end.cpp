@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <new>
 #include <optional>
 #include <stdexcept>
 
@@ -22,6 +23,7 @@
 #include "host/run/fatal_ends.hpp"
 #include "host/run/key_box.hpp"
 #include "host/run/key_sequences.hpp"
+#include "host/run/memory_reserve.hpp"
 #include "host/run/real_names.hpp"
 #include "host/run/scan_progress.hpp"
 #include "host/run/search_keys.hpp"
@@ -121,8 +123,22 @@ public:
   // The program waits for a key: show the screen, then take one key into
   // the PC's keyboard buffer. At a notice, where the program only looks
   // for a key, the key stays there and is dropped at the end: no key is
-  // ever left for the shell.
+  // ever left for the shell. Should memory run out on the way, the run
+  // goes on lean.
   void Idle() {
+    try {
+      if (lean_)
+        LeanIdle();
+      else
+        IdleSteps();
+    } catch (const std::bad_alloc &) {
+      Waiting = 0;
+      if (lean_) throw; // not even a key can be read: the run ends
+      GoLean();
+    }
+  }
+
+  void IdleSteps() {
     // A new read gave the list before back: what typing to find has made
     // of it names handles that are no longer valid (a notice after F10
     // waits for a key with the new list's head as the old one's).
@@ -141,6 +157,40 @@ public:
     terminal_.Status().SetPath(SelectedHostPath(pc_));
     Show();
     TakeKey();
+    Waiting = 0;
+  }
+
+  // Memory ran out in the front end (its reserve spent already): what it
+  // holds for the extras goes, and from now on the PC's screen shows as
+  // it is and the PC's own keys go to it as they are.
+  void GoLean() {
+    lean_ = true;
+    pending_ = {};
+    typeahead_ = {};
+    sequences_ = KeySequences();
+    terminal_.Added().Clear();
+  }
+
+  void LeanIdle() {
+    Waiting = 1;
+    try {
+      Show();
+    } catch (const std::bad_alloc &) { // the screen as last drawn, then
+    }
+    while (!Interrupted()) {
+      Terminal::Input in = terminal_.Read(100);
+      if (in.Gone) {
+        Waiting = 0;
+        throw Stopped{SIGHUP};
+      }
+      if (in.Resized) terminal_.Render(pc_);
+      if (terminal_.TooSmall()) {
+        if (TooSmallKey(in)) break;
+      } else if (in.Word) {
+        pc_.PushKey(*in.Word);
+        break;
+      }
+    }
     Waiting = 0;
   }
 
@@ -233,6 +283,7 @@ public:
   void Show() {
     Overlay &added = terminal_.Added();
     added.Clear();
+    if (lean_) return terminal_.Render(pc_);
     if (!options_.DosNames) {
       AddRealNames(pc_, added);
       AddDriveList(pc_, added, home_);
@@ -308,6 +359,14 @@ public:
   // A folder is about to be read: take the keys typed meanwhile, and show
   // the reading message of a long scan.
   void Reading() {
+    try {
+      ReadingSteps();
+    } catch (const std::bad_alloc &) {
+      GoLean();
+    }
+  }
+
+  void ReadingSteps() {
     auto now = std::chrono::steady_clock::now();
     progress_.FolderRead(now);
     // While the search line is open it follows each key and the folders
@@ -397,6 +456,7 @@ private:
   const std::string home_ = RealHome();
   bool inTree_ = false;
   std::size_t nodeLists_ = 0; // pc_.NodeLists() as last seen
+  bool lean_ = false;         // memory ran out: no extras
   std::chrono::steady_clock::time_point lastShown_{};
   ScanProgress progress_;
   std::string noteShown_;
@@ -447,6 +507,8 @@ Outcome<std::unique_ptr<emu::Pc>> MakePc(const Options &options) {
   return pc;
 }
 
+constexpr const char *TooLittleMemory = "not enough memory to start";
+
 // The host drives, with the current directory where dirpick starts.
 Done SetUpRunDrives(emu::Pc &pc, const Options &options) {
   // "dirpick DIR" starts in DIR as if it were the working directory.
@@ -469,6 +531,7 @@ std::optional<int> RunSession(emu::Pc &pc, Terminal &terminal,
   session.PreferFolders(std::move(picked));
   SetWhileWaiting([&] { session.TakeTypeahead(); });
   std::optional<int> code;
+  bool outOfMemory = false;
   try {
     setUp = SetUpRunDrives(pc, options);
     if (!setUp) {
@@ -487,9 +550,15 @@ std::optional<int> RunSession(emu::Pc &pc, Terminal &terminal,
     code = 0;
   } catch (const Stopped &stop) {
     stopStatus = 128 + stop.Signal;
+  } catch (const std::bad_alloc &) {
+    // Out of memory where nothing could go on: as after the program's
+    // own notice, the run ends and the working folder stays.
+    outOfMemory = true;
+    code = 0;
   }
   SetWhileWaiting(nullptr);
   terminal.Close();
+  if (outOfMemory) std::fputs("dirpick: out of memory\n", stderr);
   return code;
 }
 
@@ -508,17 +577,22 @@ int EndOfRun(emu::Pc &pc, const Options &options, int code, const Say &say) {
 } // namespace
 
 Outcome<int> RunInTerminal(const Options &options, const Say &say) {
-  Outcome<std::unique_ptr<emu::Pc>> made = MakePc(options);
-  if (!made) return made.TakeFailure();
+  Outcome<std::unique_ptr<emu::Pc>> made = Fail(TooLittleMemory);
+  FolderPreference picked;
+  try {
+    made = MakePc(options);
+    if (!made) return made.TakeFailure();
+    if (Done given = CheckGivenFolders(options.Drives); !given)
+      return given.TakeFailure();
+    // Read before the terminal is taken, so that a history that cannot be
+    // read is said on standard error before the screen.
+    picked = PickedFolderPreference(HistoryFromEnvironment(options.NoHistory));
+  } catch (const std::bad_alloc &) {
+    return Fail(TooLittleMemory);
+  }
   // Never destroyed: its drives' threads may wait in the kernel, and the
   // run ends without waiting for them (EndRun).
   emu::Pc &pc = *made->release();
-  if (Done given = CheckGivenFolders(options.Drives); !given)
-    return given.TakeFailure();
-  // Read before the terminal is taken, so that a history that cannot be
-  // read is said on standard error before the screen.
-  FolderPreference picked =
-      PickedFolderPreference(HistoryFromEnvironment(options.NoHistory));
   Terminal terminal;
   CatchSignals();
   if (Done opened = terminal.Open(options.Colour, ProcessTheShellWaitsFor());

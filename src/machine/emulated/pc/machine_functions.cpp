@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
+#include "machine/emulated/pc/node_pool.hpp"
 #include "machine/emulated/pc/pc_state.hpp"
 
 using emu::Pc;
@@ -15,6 +17,19 @@ Pc::Impl &M() {
 }
 emu::VideoCard &Video() {
   return M().Video;
+}
+
+// The host's memory ran out inside a DOS call: DOS's own "insufficient
+// memory", and node memory full from then on, so the program's scan ends
+// in its notice that memory ran out.
+constexpr uint16_t DosErrNoMemory = 8;
+template <typename Call> uint16_t OrNoMemory(Call call) {
+  try {
+    return call();
+  } catch (const std::bad_alloc &) {
+    emu::NoteMemoryRanOut();
+    return DosErrNoMemory;
+  }
 }
 
 } // namespace
@@ -137,19 +152,19 @@ uint16_t DosFreeSpace(uint8_t drive) {
   return M().Dos.FreeSpace(drive);
 }
 uint16_t DosGetCurrentDir(uint8_t drive, char *path) {
-  return M().Dos.GetCurrentDir(drive, path);
+  return OrNoMemory([&] { return M().Dos.GetCurrentDir(drive, path); });
 }
 uint16_t DosChangeDir(const char *path) {
-  return M().Dos.ChangeDir(path);
+  return OrNoMemory([&] { return M().Dos.ChangeDir(path); });
 }
 void DosSetDta(DosFindRecord *dta) {
   M().Dos.SetDta(dta);
 }
 uint16_t DosFindFirst(const char *mask, uint16_t attributes) {
-  return M().Dos.FindFirst(mask, attributes);
+  return OrNoMemory([&] { return M().Dos.FindFirst(mask, attributes); });
 }
 uint16_t DosFindNext() {
-  return M().Dos.FindNext();
+  return OrNoMemory([&] { return M().Dos.FindNext(); });
 }
 
 uint8_t DosCommandTail(char *tail) {

@@ -208,6 +208,7 @@ private:
   RulesHere FindRulesHere(uint32_t index, Listing &l, const HostFolderRead &raw,
                           int fd);
   void ChooseShown(const Listing &l, const RulesHere &rules, Shown &shown);
+  void CountLeftOut(uint32_t index, Listing &l, int fd, const Shown &shown);
   void SortShown(Shown &shown) const;
   bool Indexed(uint32_t count) const;
   uint32_t *DosIndex(const Listing &l) const;

@@ -85,6 +85,23 @@ struct HostDrive::RulesHere {
   std::string InDrive;
 };
 
+// The folders inside those too deep for DOS, counted, and their names
+// kept for the search; a count left short is a folder not read.
+void HostDrive::CountLeftOut(uint32_t index, Listing &l, int fd,
+                             const Shown &shown) {
+  std::string leftOut;
+  bool countShort = false; // a folder inside could not be opened
+  for (std::size_t cut : shown.Cut)
+    l.LeftOut += 1 + CountFoldersIn(fd, shown.Read.Children[cut].Name, dev_,
+                                    settings_.Hidden, leftOut, countShort);
+  tooDeep_.fetch_add(l.LeftOut, std::memory_order_relaxed);
+  if (countShort) notRead_.fetch_add(1, std::memory_order_relaxed);
+  if (!leftOut.empty()) {
+    std::lock_guard<std::mutex> hold(leftOutLock_);
+    leftOutNames_[index] = std::move(leftOut);
+  }
+}
+
 void HostDrive::ReadListing(uint32_t index, bool byReader) {
   Listing &l = At(index);
   int fd = -1;
@@ -130,15 +147,7 @@ void HostDrive::ReadListing(uint32_t index, bool byReader) {
     l.Searchable = shown.Read.Searchable;
     RulesHere rules = FindRulesHere(index, l, shown.Read, fd);
     ChooseShown(l, rules, shown);
-    std::string leftOut;
-    for (std::size_t cut : shown.Cut)
-      l.LeftOut += 1 + CountFoldersIn(fd, shown.Read.Children[cut].Name, dev_,
-                                      settings_.Hidden, leftOut);
-    tooDeep_.fetch_add(l.LeftOut, std::memory_order_relaxed);
-    if (!leftOut.empty()) {
-      std::lock_guard<std::mutex> hold(leftOutLock_);
-      leftOutNames_[index] = std::move(leftOut);
-    }
+    CountLeftOut(index, l, fd, shown);
     counted = LayOut(index, l, shown, ahead);
   } catch (const std::bad_alloc &) {
     close(fd);
@@ -247,6 +256,9 @@ void HostDrive::ChooseShown(const Listing &l, const RulesHere &rules,
   for (std::size_t i = 0; i < found.size(); ++i) {
     std::size_t length = (isRoot ? 3 : l.DosLength + 1) + dosNames[i].size();
     if (length > PathLimit || dosNames[i].size() > 12) {
+      // Counted as left out only where it would be shown: a dot-folder
+      // only with --hidden, as inside the folders left out.
+      if (found[i].Name[0] == '.' && !settings_.Hidden) continue;
       if (!found[i].Link)
         shown.Cut.push_back(i);
       else

@@ -2,11 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 
 namespace host {
@@ -17,6 +21,65 @@ constexpr std::size_t BufferSize = 32 * 1024;
 bool IsDot(const char *name) {
   return name[0] == '.' &&
          (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+std::string_view LastName(const std::string &path) {
+  std::size_t slash = path.rfind('/');
+  return std::string_view(path).substr(slash == std::string::npos ? 0
+                                                                  : slash + 1);
+}
+
+// The folder at path below the folder open as at ("a/b/c"), opened as a
+// directory through no link and into no other file system: by openat2
+// where the kernel has it, else a name at a time (two descriptors at
+// most). -1 (errno set) when it cannot be.
+int OpenBelow(int at, const std::string &path, dev_t dev) {
+  static std::atomic<bool> noOpenat2{false};
+  if (!noOpenat2.load(std::memory_order_relaxed)) {
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV;
+    long fd = syscall(SYS_openat2, at, path.c_str(), &how, sizeof how);
+    if (fd >= 0 || errno != ENOSYS) return static_cast<int>(fd);
+    noOpenat2.store(true, std::memory_order_relaxed);
+  }
+  int here = -1;
+  for (std::size_t from = 0; from <= path.size();) {
+    std::size_t to = std::min(path.find('/', from), path.size());
+    std::string part = path.substr(from, to - from);
+    int next = openat(here < 0 ? at : here, part.c_str(),
+                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int error = errno;
+    if (here >= 0) close(here);
+    struct stat st {};
+    if (next >= 0 && (fstat(next, &st) != 0 || st.st_dev != dev)) {
+      close(next);
+      next = -1;
+      error = EXDEV;
+    }
+    errno = error;
+    if (next < 0) return -1;
+    here = next;
+    from = to + 1;
+  }
+  return here;
+}
+
+// The names of the folders in the folder open as fd (dot-folders only with
+// hidden, and entries whose type the host does not give), which is closed.
+void FoldersIn(int fd, bool hidden, std::vector<std::string> &out) {
+  out.clear();
+  DIR *dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return;
+  }
+  while (const dirent *e = readdir(dir)) {
+    if (e->d_name[0] == '.' && (!hidden || IsDot(e->d_name))) continue;
+    if (e->d_type != DT_DIR && e->d_type != DT_UNKNOWN) continue;
+    out.emplace_back(e->d_name);
+  }
+  closedir(dir);
 }
 
 } // namespace
@@ -109,54 +172,41 @@ std::string ReadSmallFile(int fd, const char *name, std::size_t limit) {
 }
 
 uint64_t CountFoldersIn(int at, const std::string &name, dev_t dev, bool hidden,
-                        std::string &names) {
+                        std::string &names, bool &starved) {
   constexpr std::size_t DeepestWalk = 512;
-  struct Level {
-    DIR *Dir;
-  };
-  std::vector<Level> way;
-  auto enter = [&](int parent, const char *child) {
-    if (way.size() >= DeepestWalk) return false;
-    int fd =
-        openat(parent, child, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    DIR *dir =
-        fstat(fd, &st) == 0 && st.st_dev == dev ? fdopendir(fd) : nullptr;
-    if (!dir) {
-      close(fd);
-      return false;
-    }
-    way.push_back({dir});
-    return true;
-  };
-  uint64_t count = 0;
   const bool shown = name[0] != '.' || hidden;
-  auto record = [&](std::size_t depth, const char *folder) {
+  auto record = [&](std::size_t depth, std::string_view folder) {
     if (!shown) return;
     names.push_back(static_cast<char>(depth & 0xFF));
     names.push_back(static_cast<char>(depth >> 8));
     names.append(folder).push_back('\0');
   };
-  record(0, name.c_str());
-  if (!enter(at, name.c_str())) return 0;
-  while (!way.empty()) {
-    DIR *dir = way.back().Dir;
-    const dirent *e = readdir(dir);
-    if (!e) {
-      closedir(dir);
-      way.pop_back();
+  record(0, name);
+  // Depth first, in the host's order: each folder read whole and closed
+  // before the folders inside it are opened, by their paths below at.
+  struct Pending {
+    std::string Path;
+    std::size_t Depth;
+  };
+  std::vector<Pending> todo{{name, 0}};
+  std::vector<std::string> inside;
+  uint64_t count = 0;
+  while (!todo.empty()) {
+    Pending folder = std::move(todo.back());
+    todo.pop_back();
+    int fd = OpenBelow(at, folder.Path, dev);
+    if (fd < 0) {
+      starved = starved || errno == EMFILE || errno == ENFILE;
       continue;
     }
-    if (e->d_name[0] == '.' &&
-        (!hidden || !e->d_name[1] || (e->d_name[1] == '.' && !e->d_name[2])))
-      continue;
-    if (e->d_type != DT_DIR && e->d_type != DT_UNKNOWN) continue;
-    std::size_t depth = way.size();
-    if (enter(dirfd(dir), e->d_name)) {
+    if (folder.Depth > 0) { // the folder name itself is the caller's
       ++count;
-      record(depth, e->d_name);
+      record(folder.Depth, LastName(folder.Path));
     }
+    FoldersIn(fd, hidden, inside);
+    if (folder.Depth + 1 >= DeepestWalk) continue;
+    for (auto it = inside.rbegin(); it != inside.rend(); ++it)
+      todo.push_back({folder.Path + "/" + *it, folder.Depth + 1});
   }
   return count;
 }

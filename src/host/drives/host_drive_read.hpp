@@ -47,11 +47,13 @@ bool TrustsEntryTypes(int fd);
 
 // Every folder inside the folder name of the folder open as at (not
 // through links, not on other file systems than dev, dot-folders only with
-// hidden), each level an open descriptor on the way down. Their names go
-// to names, name's own first, each after its depth below at (two bytes)
-// and ending in a NUL, unless dot-folders are hidden and name is one.
+// hidden), with one descriptor open at a time however deep it goes. Their
+// names go to names, name's own first, each after its depth below at (two
+// bytes) and ending in a NUL, unless dot-folders are hidden and name is
+// one. starved is set when a folder could not be opened for want of
+// descriptors: the count is short.
 uint64_t CountFoldersIn(int at, const std::string &name, dev_t dev, bool hidden,
-                        std::string &names);
+                        std::string &names, bool &starved);
 
 // folder/name ("/name" in the root folder).
 std::string Join(const std::string &folder, std::string_view name);

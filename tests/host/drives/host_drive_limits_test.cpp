@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "host/drives/descriptor_budget.hpp"
 #include "host/drives/host_drive.hpp"
 #include "machine/emulated/pc/pc.hpp"
 #include "machine/machine.hpp"
@@ -169,6 +172,65 @@ TEST(HostDriveLimits, ATreeChangedWhileReadKeepsWhatStays) {
   }
   done = true;
   churn.join();
+}
+
+// In a child process: exits 0 when the drive on folder counts as many
+// folders too deep for DOS as expected, and says none was left unread.
+[[noreturn]] void ExitWithTooDeep(const std::string &folder,
+                                  uint64_t expected) {
+  HostDrive drive(folder, WithReaders(8));
+  CountBelow(drive, {});
+  _exit(drive.TooDeep() == expected && drive.NotRead() == 0 ? 0 : 1);
+}
+
+TEST(HostDriveLimits, TooDeepCountsAreWholeUnderALowDescriptorLimit) {
+  // A chain 45 folders deep: C:\D01\...\D13 is 54 characters, the 32
+  // below are left out, however few descriptors there are to count them.
+  hosttest::TempTree tree;
+  std::string chain = "chain";
+  for (int i = 1; i <= 45; ++i)
+    chain += (i < 10 ? "/d0" : "/d") + std::to_string(i);
+  tree.Dir(chain);
+  const std::string folder = (tree.Root() / "chain").string();
+  for (rlim_t limit : {12, 16, 32, 1024}) {
+    EXPECT_EXIT((Limit(RLIMIT_NOFILE, limit), ExitWithTooDeep(folder, 32)),
+                testing::ExitedWithCode(0), "")
+        << "ulimit -n " << limit;
+  }
+}
+
+// In a child process: exits 0 when the descriptors the readers may hold
+// and those kept open fit in what the limit leaves spare (one reader
+// whatever the limit: the program's thread reads nothing), and at least
+// the eight readers asked for start when it leaves plenty.
+[[noreturn]] void ExitWhenReadersFit(const std::string &folder, bool roomy) {
+  const int spare = host::SpareDescriptors();
+  const host::DescriptorShare share = host::ShareDescriptors(8);
+  HostDrive drive(folder, WithReaders(8));
+  CountBelow(drive, {});
+  int readers = 0;
+  for (const auto &task : fs::directory_iterator("/proc/self/task")) {
+    std::string name;
+    std::ifstream(task.path() / "comm") >> name;
+    readers += name == "dirpick-reader";
+  }
+  const int held = readers * host::DescriptorsPerReader;
+  bool fits =
+      share.Readers * host::DescriptorsPerReader + share.KeptOpen <= spare &&
+      (readers == 1 || held <= spare);
+  _exit(fits && (!roomy || readers >= 8) ? 0 : 1);
+}
+
+TEST(HostDriveLimits, ReadersAreCutToTheSpareDescriptors) {
+  hosttest::TempTree tree;
+  MakeWide(tree, "wide", 10, 10, 3);
+  const std::string folder = (tree.Root() / "wide").string();
+  for (rlim_t limit : {12, 16, 24, 40, 4096}) {
+    EXPECT_EXIT((Limit(RLIMIT_NOFILE, limit),
+                 ExitWhenReadersFit(folder, limit == 4096)),
+                testing::ExitedWithCode(0), "")
+        << "ulimit -n " << limit;
+  }
 }
 
 } // namespace

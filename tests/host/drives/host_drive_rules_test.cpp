@@ -270,7 +270,7 @@ TEST(TooDeep, FoldersPastTheBrowsersPathLengthAreLeftOutAndCounted) {
   std::string five = "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee";
   tree.Dir(five + "/fffffff/deeper"); // 47 + 8 = 55: left out
   tree.Dir(five + "/ffffff");         // 47 + 7 = 54: the longest shown
-  tree.Dir(five + "/.hidden");        // HIDDEN~1, 56: left out too
+  tree.Dir(five + "/.hidden");        // HIDDEN~1, 56: hidden
   tree.Dir("short/x");
   HostDrive drive(tree.Root());
   std::map<std::string, int> shown = WholeTree(drive);
@@ -278,17 +278,46 @@ TEST(TooDeep, FoldersPastTheBrowsersPathLengthAreLeftOutAndCounted) {
   EXPECT_EQ(
       shown.count("AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFF"),
       1u);
-  // fffffff, deeper inside it (every folder left out counts) and .hidden.
-  EXPECT_EQ(drive.TooDeep(), 3u);
+  // fffffff and deeper inside it (every folder left out counts); not
+  // .hidden, a dot-folder not shown.
+  EXPECT_EQ(drive.TooDeep(), 2u);
   EXPECT_EQ(drive.LeftOutIn(
                 {"AAAAAAAA", "BBBBBBBB", "CCCCCCCC", "DDDDDDDD", "EEEEEEEE"}),
-            3u);
+            2u);
   EXPECT_EQ(drive.LeftOutIn({"AAAAAAAA"}), 0u);
   for (const auto &[path, count] : shown)
     EXPECT_LE(path.size() + 3, 54u) << path;
   DosPath out;
   EXPECT_FALSE(drive.DosPathOf(
       (tree.Root() / five / "fffffff" / "deeper").string(), out));
+}
+
+TEST(TooDeep, DotFoldersLeftOutCountOnlyWhenShown) {
+  // Left out at C:\AAAAAAAA\...\EEEEEEEE: fffffff with deeper and a
+  // dot-folder inside it, and .hidden (HIDDEN~1) with x inside it.
+  hosttest::TempTree tree;
+  std::string five = "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee";
+  tree.Dir(five + "/fffffff/deeper");
+  tree.Dir(five + "/fffffff/.dot/inner");
+  tree.Dir(five + "/.hidden/x");
+  const struct {
+    bool Hidden;
+    uint64_t LeftOut;
+  } cases[] = {
+      {false, 2}, // fffffff, deeper
+      {true, 6},  // and .dot, inner, .hidden, x
+  };
+  for (const auto &c : cases) {
+    HostDrive::Settings settings;
+    settings.Hidden = c.Hidden;
+    HostDrive drive(tree.Root().string(), settings);
+    WholeTree(drive);
+    EXPECT_EQ(drive.TooDeep(), c.LeftOut) << "hidden " << c.Hidden;
+    EXPECT_EQ(drive.LeftOutIn(
+                  {"AAAAAAAA", "BBBBBBBB", "CCCCCCCC", "DDDDDDDD", "EEEEEEEE"}),
+              c.LeftOut)
+        << "hidden " << c.Hidden;
+  }
 }
 
 } // namespace

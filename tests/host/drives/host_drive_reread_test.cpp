@@ -62,8 +62,13 @@ Reads20 ReadAgainAndAgain(const std::string &folder, std::size_t limit) {
 TEST(HostDriveRereads, EachReadTakesWhatTheFirstTookAndAFullTreeStillOpens) {
   hosttest::TempTree tree;
   for (int i = 0; i < 5; ++i)
-    for (int j = 0; j < 4; ++j)
-      tree.Dir("d" + std::to_string(100 + i) + "/s" + std::to_string(j));
+    for (int j = 0; j < 4; ++j) {
+      std::string path = "d"; // appends: g++ 12 at -O3 misreads the joins
+      path += std::to_string(100 + i);
+      path += "/s";
+      path += std::to_string(j);
+      tree.Dir(path);
+    }
   Reads20 roomy = ReadAgainAndAgain(tree.Root().string(), 1u << 20);
   ASSERT_TRUE(roomy.Ended);
   ASSERT_EQ(roomy.Taken.size(), Reads + 1u);

@@ -55,18 +55,6 @@ def small_tree(ws):
     return ws.path("small")
 
 
-def wide_tree(ws, fan=(20, 20, 25)):
-    """10,000 folders a00/b00/c00 ...: its scan takes long enough for keys
-    typed after the reading message to come during it."""
-    top = ws.dir("wide")
-    for a in range(fan[0]):
-        for b in range(fan[1]):
-            for c in range(fan[2]):
-                os.makedirs(os.path.join(top, "a%02d" % a, "b%02d" % b,
-                                         "c%02d" % c))
-    return top
-
-
 # Keys typed in one burst before dirpick has taken the terminal (it starts
 # after a moment), and the folder they pick in the small tree: alpha/one,
 # beta, gamma/two/three.
@@ -92,7 +80,9 @@ def case_keys_typed_before_the_screen_came(ws):
 def case_keys_typed_during_a_scan(ws):
     # Down, -> (the folder opened as a drive, its first subfolder
     # highlighted), Down and Enter, typed while the tree is read.
-    wide = wide_tree(ws)
+    # 10,000 folders: the scan takes long enough for keys typed after the
+    # reading message to come during it.
+    wide = ws.wide_tree("wide", (20, 20, 25))
     run = Run(ws, ["--drive", "C=" + wide])
     run.pane.wait_for(READING)
     run.pane.keys("Down", "Right", "Down", "Enter")

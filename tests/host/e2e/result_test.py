@@ -76,18 +76,6 @@ def drive(path):
     return ["--drive", "C=" + path]
 
 
-def make_wide_tree(ws, name, fan=(30, 30, 12)):
-    """A tree big enough that its scan takes a while: fan[0] folders, each
-    with fan[1], each with fan[2]."""
-    top = ws.dir(name)
-    for a in range(fan[0]):
-        for b in range(fan[1]):
-            for c in range(fan[2]):
-                os.makedirs(os.path.join(top, "a%02d" % a, "b%02d" % b,
-                                         "c%02d" % c))
-    return top
-
-
 # ---- The folder on standard output ----------------------------------------
 
 def case_esc_where_the_working_folder_cannot_be_read(ws):
@@ -153,7 +141,7 @@ def case_enter_on_a_root_that_is_not_the_working_folder(ws):
 def case_drive_folder_renamed_during_the_scan(ws):
     # The shell stays in its folder, which now has another name: Esc
     # prints that name, never the old one, which names nothing.
-    big = make_wide_tree(ws, "big")
+    big = ws.wide_tree("big")
     start = os.path.join(big, "a01", "b02")
     run = Run(ws, drive(big), start=start)
     run.pane.wait_for(READING)
@@ -232,9 +220,9 @@ def case_keys_typed_during_the_scan_stay_with_dirpick(ws):
     # Big enough that even an optimised build is still reading when the
     # keys arrive.
     fan = (40, 40, 25)
-    big = make_wide_tree(ws, "big", fan)
+    big = ws.wide_tree("big", fan)
     long_path = ws.dir("long/" + "/".join(["abcdefgh"] * 7))
-    make_wide_tree(ws, "long/many", fan)
+    ws.wide_tree("long/many", fan)
     marker = ws.path("marker")
     for tree, picked in ((big, os.path.join(big, "a00")),
                          (ws.path("long"), None)):

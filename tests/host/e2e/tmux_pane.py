@@ -120,6 +120,17 @@ class Workspace:
     def path(self, relative):
         return os.path.join(self.root, relative)
 
+    def wide_tree(self, name, fan=(30, 30, 12)):
+        """A tree big enough that its scan takes a while: fan[0] folders
+        a00 ..., each with fan[1] b00 ..., each with fan[2] c00 ...."""
+        top = self.dir(name)
+        for a in range(fan[0]):
+            for b in range(fan[1]):
+                for c in range(fan[2]):
+                    os.makedirs(os.path.join(top, "a%02d" % a, "b%02d" % b,
+                                             "c%02d" % c))
+        return top
+
     def close(self):
         for pane in self.panes:
             pane.close()

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/run/overlay_box.hpp"
+#include "host/run/scan_progress.hpp"
 #include "host/run/search_line.hpp"
 
 namespace host {
@@ -12,15 +13,6 @@ namespace {
 constexpr int TopRow = 3; // below the selected-path strip
 constexpr int FewestRows = 3;
 constexpr int Margin = 2; // columns kept free at each side of the screen
-
-std::string Thousands(std::size_t n) {
-  std::string digits = std::to_string(n), out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-  return out;
-}
 
 // Text in attr from column left, cut at the end to width columns.
 void PutCut(Overlay &out, int row, int left, int width, const std::string &text,
